@@ -1,0 +1,108 @@
+#include "SimOptions.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace printersim {
+namespace {
+
+std::vector<std::string_view> Base()
+{
+    return {"--ip",     "10.0.0.5", "--subnet",          "255.255.255.0", "--gateway",
+            "10.0.0.1", "--mac",    "00:1a:2B:3C:4D:5E", "--port",        "9100"};
+}
+
+TEST(PrinterSimOptions, ReadsSettingsAndOptions)
+{
+    auto args = Base();
+    for (std::string_view extra : {"--dhcp", "--count", "250", "--delay-ms", "40", "--oversize-first", "--listen-port",
+                                   "0", "--reply-port", "4000"})
+        args.push_back(extra);
+    const ParsedCommandLine parsed = ParseCommandLine(args);
+    ASSERT_TRUE(parsed.options) << parsed.error;
+    const SimOptions &o = *parsed.options;
+    EXPECT_EQ(o.first.ip, (lomex::Ipv4Bytes{10, 0, 0, 5}));
+    EXPECT_EQ(o.first.subnet, (lomex::Ipv4Bytes{255, 255, 255, 0}));
+    EXPECT_EQ(o.first.gateway, (lomex::Ipv4Bytes{10, 0, 0, 1}));
+    EXPECT_EQ(o.first.mac, (lomex::MacBytes{0x00, 0x1A, 0x2B, 0x3C, 0x4D, 0x5E}));
+    EXPECT_EQ(o.first.port, 9100);
+    EXPECT_TRUE(o.first.dhcp);
+    EXPECT_EQ(o.count, 250u);
+    EXPECT_EQ(o.delay.count(), 40);
+    EXPECT_TRUE(o.oversizeFirst);
+    EXPECT_EQ(o.listenPort, 0);
+    EXPECT_EQ(o.replyPort, 4000);
+}
+
+TEST(PrinterSimOptions, DefaultsToTheDiscoveryPortBothWays)
+{
+    const ParsedCommandLine parsed = ParseCommandLine(Base());
+    ASSERT_TRUE(parsed.options) << parsed.error;
+    EXPECT_EQ(parsed.options->listenPort, 2918);
+    EXPECT_EQ(parsed.options->replyPort, 2918);
+    EXPECT_EQ(parsed.options->count, 1u);
+    EXPECT_FALSE(parsed.options->first.dhcp);
+}
+
+struct BadCase {
+    const char *name;
+    std::vector<std::string_view> replace; // option and value put in place of Base()'s, or appended
+    std::string named;                     // what the error must name
+};
+
+class PrinterSimBadArguments : public testing::TestWithParam<BadCase> {};
+
+TEST_P(PrinterSimBadArguments, AreRefusedNamingTheArgument)
+{
+    auto args = Base();
+    const BadCase &bad = GetParam();
+    bool replaced = false;
+    for (std::size_t i = 0; i + 1 < args.size() && bad.replace.size() == 2; i += 2) {
+        if (args[i] == bad.replace[0]) {
+            args[i + 1] = bad.replace[1];
+            replaced = true;
+        }
+    }
+    if (!replaced)
+        args.insert(args.end(), bad.replace.begin(), bad.replace.end());
+    const ParsedCommandLine parsed = ParseCommandLine(args);
+    EXPECT_FALSE(parsed.options);
+    EXPECT_NE(parsed.error.find(bad.named), std::string::npos) << parsed.error;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, PrinterSimBadArguments,
+    testing::Values(BadCase{"IpWithThreeFields", {"--ip", "10.0.0"}, "--ip"},
+                    BadCase{"IpFieldAbove255", {"--ip", "10.0.0.256"}, "--ip"},
+                    BadCase{"IpWithTrailingDot", {"--ip", "10.0.0.5."}, "--ip"},
+                    BadCase{"SubnetWithSign", {"--subnet", "255.255.255.-0"}, "--subnet"},
+                    BadCase{"GatewayNotNumbers", {"--gateway", "a.b.c.d"}, "--gateway"},
+                    BadCase{"MacWithFivePairs", {"--mac", "00:1A:2B:3C:4D"}, "--mac"},
+                    BadCase{"MacWithDashes", {"--mac", "00-1A-2B-3C-4D-5E"}, "--mac"},
+                    BadCase{"MacNotHex", {"--mac", "00:1A:2B:3C:4D:5G"}, "--mac"},
+                    BadCase{"PortAbove65535", {"--port", "65536"}, "--port"},
+                    BadCase{"CountZero", {"--count", "0"}, "--count"},
+                    BadCase{"CountPastLastAddress", {"--ip", "255.255.255.250", "--count", "7"}, "--count"},
+                    BadCase{"UnknownOption", {"--bogus"}, "--bogus"},
+                    BadCase{"ValueMissing", {"--delay-ms"}, "--delay-ms"}),
+    [](const testing::TestParamInfo<BadCase> &info) { return info.param.name; });
+
+TEST(PrinterSimOptions, EachSettingIsRequired)
+{
+    const auto full = Base();
+    for (std::size_t drop = 0; drop < full.size(); drop += 2) {
+        std::vector<std::string_view> args;
+        for (std::size_t i = 0; i < full.size(); i += 2) {
+            if (i != drop)
+                args.insert(args.end(), {full[i], full[i + 1]});
+        }
+        const ParsedCommandLine parsed = ParseCommandLine(args);
+        EXPECT_FALSE(parsed.options);
+        EXPECT_NE(parsed.error.find(full[drop]), std::string::npos) << parsed.error;
+    }
+}
+
+} // namespace
+} // namespace printersim

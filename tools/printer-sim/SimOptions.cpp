@@ -1,0 +1,182 @@
+#include "SimOptions.h"
+
+#include <charconv>
+#include <cstddef>
+#include <functional>
+#include <map>
+#include <type_traits>
+
+namespace printersim {
+namespace {
+
+// A --count group may not run past the last address or MAC.
+constexpr unsigned long kMaxCount = 1024;
+
+std::optional<unsigned> HexDigit(char c)
+{
+    if (c >= '0' && c <= '9')
+        return static_cast<unsigned>(c - '0');
+    if (c >= 'A' && c <= 'F')
+        return static_cast<unsigned>(c - 'A' + 10);
+    if (c >= 'a' && c <= 'f')
+        return static_cast<unsigned>(c - 'a' + 10);
+    return std::nullopt;
+}
+
+std::uint64_t ToNumber(const auto &bytes)
+{
+    std::uint64_t value = 0;
+    for (std::uint8_t b : bytes)
+        value = (value << 8) | b;
+    return value;
+}
+
+} // namespace
+
+std::optional<unsigned long> ParseStrictNumber(std::string_view text, unsigned long max)
+{
+    unsigned long value = 0;
+    const char *end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (text.empty() || ec != std::errc{} || ptr != end || value > max)
+        return std::nullopt;
+    return value;
+}
+
+std::optional<lomex::Ipv4Bytes> ParseStrictAddress(std::string_view text)
+{
+    lomex::Ipv4Bytes bytes{};
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const std::size_t dot = text.find('.');
+        const bool last = i + 1 == bytes.size();
+        if (last != (dot == std::string_view::npos))
+            return std::nullopt;
+        const std::string_view field = text.substr(0, dot);
+        if (field.size() > 3)
+            return std::nullopt;
+        const auto value = ParseStrictNumber(field, 255);
+        if (!value)
+            return std::nullopt;
+        bytes[i] = static_cast<std::uint8_t>(*value);
+        text = last ? std::string_view{} : text.substr(dot + 1);
+    }
+    return bytes;
+}
+
+std::optional<lomex::MacBytes> ParseStrictMac(std::string_view text)
+{
+    lomex::MacBytes bytes{};
+    if (text.size() != bytes.size() * 3 - 1)
+        return std::nullopt;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const auto high = HexDigit(text[i * 3]);
+        const auto low = HexDigit(text[i * 3 + 1]);
+        if (!high || !low || (i + 1 < bytes.size() && text[i * 3 + 2] != ':'))
+            return std::nullopt;
+        bytes[i] = static_cast<std::uint8_t>(*high << 4 | *low);
+    }
+    return bytes;
+}
+
+std::string UsageText()
+{
+    return "usage: printer-sim --ip A.B.C.D --subnet A.B.C.D --gateway A.B.C.D --mac XX:XX:XX:XX:XX:XX\n"
+           "                   --port N [--dhcp] [--count N] [--delay-ms MS] [--oversize-first]\n"
+           "                   [--listen-port N] [--reply-port N]\n"
+           "\n"
+           "A simulated printer on the discovery port. It answers a search request, answers a\n"
+           "set request naming its MAC, applies the settings on the matching commit and ignores\n"
+           "everything else. Every answer goes only to the sender of the request, at the reply\n"
+           "port. One line per event on standard output.\n"
+           "\n"
+           "  --count N         N printers in one process; printer i adds i to the IP and the MAC\n"
+           "                    and answers from its own IP, which must be an address of this host\n"
+           "  --delay-ms MS     wait before answering\n"
+           "  --oversize-first  send a datagram longer than 35 bytes ahead of each search reply\n"
+           "  --listen-port N   port to listen on (default 2918; 0 picks a free one)\n"
+           "  --reply-port N    requester's port that answers go to (default 2918)\n";
+}
+
+ParsedCommandLine ParseCommandLine(const std::vector<std::string_view> &args)
+{
+    ParsedCommandLine result;
+    SimOptions options;
+    auto fail = [&result](std::string message) {
+        result.error = std::move(message);
+        return result;
+    };
+
+    using Setter = std::function<bool(std::string_view)>;
+    auto address = [](lomex::Ipv4Bytes &target) -> Setter {
+        return [&target](std::string_view v) {
+            const auto parsed = ParseStrictAddress(v);
+            if (parsed)
+                target = *parsed;
+            return parsed.has_value();
+        };
+    };
+    auto number = [](auto &target, unsigned long max) -> Setter {
+        return [&target, max](std::string_view v) {
+            const auto parsed = ParseStrictNumber(v, max);
+            if (parsed)
+                target = static_cast<std::remove_reference_t<decltype(target)>>(*parsed);
+            return parsed.has_value();
+        };
+    };
+    unsigned long delayMs = 0;
+    const std::map<std::string_view, Setter> valued{
+        {"--ip", address(options.first.ip)},
+        {"--subnet", address(options.first.subnet)},
+        {"--gateway", address(options.first.gateway)},
+        {"--mac",
+         [&options](std::string_view v) {
+             const auto parsed = ParseStrictMac(v);
+             if (parsed)
+                 options.first.mac = *parsed;
+             return parsed.has_value();
+         }},
+        {"--port", number(options.first.port, 65535)},
+        {"--count", number(options.count, kMaxCount)},
+        {"--delay-ms", number(delayMs, 600000)},
+        {"--listen-port", number(options.listenPort, 65535)},
+        {"--reply-port", number(options.replyPort, 65535)},
+    };
+    const char *const required[] = {"--ip", "--subnet", "--gateway", "--mac", "--port"};
+
+    std::map<std::string_view, bool> seen;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string_view arg = args[i];
+        if (arg == "--help" || arg == "-h") {
+            result.help = true;
+            return result;
+        }
+        if (arg == "--dhcp") {
+            options.first.dhcp = true;
+        } else if (arg == "--oversize-first") {
+            options.oversizeFirst = true;
+        } else if (const auto it = valued.find(arg); it != valued.end()) {
+            if (i + 1 == args.size())
+                return fail(std::string(arg) + ": value missing");
+            if (!it->second(args[++i]))
+                return fail(std::string(arg) + ": not a valid value: '" + std::string(args[i]) + "'");
+            seen[arg] = true;
+        } else {
+            return fail("unknown argument: '" + std::string(arg) + "'");
+        }
+    }
+    for (const char *name : required) {
+        if (!seen[name])
+            return fail(std::string(name) + ": required");
+    }
+    if (options.count == 0)
+        return fail("--count: must be at least 1");
+    if (ToNumber(options.first.ip) + options.count - 1 > 0xFFFFFFFFull)
+        return fail("--count: runs past the last IP address");
+    if (ToNumber(options.first.mac) + options.count - 1 > 0xFFFFFFFFFFFFull)
+        return fail("--count: runs past the last MAC address");
+    options.delay = std::chrono::milliseconds(delayMs);
+    result.options = options;
+    return result;
+}
+
+} // namespace printersim

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "DiscoveryPacket.h"
+#include "PrinterNetSettings.h"
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace printersim {
+
+// What printer-sim is told on its command line.
+struct SimOptions {
+    // Printer i of a --count group adds i to the first printer's IP and MAC;
+    // its IP is also the address it answers from.
+    lomex::PrinterNetSettings first;
+    unsigned count = 1;
+    std::chrono::milliseconds delay{0};
+    bool oversizeFirst = false;
+    std::uint16_t listenPort = lomex::kDiscoveryPort; // 0: any free port (loopback tests)
+    std::uint16_t replyPort = lomex::kDiscoveryPort;  // the requester's port that replies go to
+};
+
+struct ParsedCommandLine {
+    std::optional<SimOptions> options; // empty after --help or an error
+    bool help = false;
+    std::string error; // names the bad argument
+};
+
+ParsedCommandLine ParseCommandLine(const std::vector<std::string_view> &args);
+std::string UsageText();
+
+// The strict forms a command line must use: four numbers 0..255; six pairs of
+// hexadecimal digits joined by ':'; a decimal number up to max.
+std::optional<lomex::Ipv4Bytes> ParseStrictAddress(std::string_view text);
+std::optional<lomex::MacBytes> ParseStrictMac(std::string_view text);
+std::optional<unsigned long> ParseStrictNumber(std::string_view text, unsigned long max);
+
+} // namespace printersim

@@ -1,0 +1,166 @@
+#include "SimPrinters.h"
+
+#include "SettingsText.h"
+
+#include <algorithm>
+
+namespace printersim {
+namespace {
+
+template <std::size_t N> std::array<std::uint8_t, N> AddToBytes(std::array<std::uint8_t, N> bytes, unsigned value)
+{
+    // Big-endian addition with carry; the options parser has ruled out overflow.
+    for (std::size_t i = N; i-- > 0 && value != 0;) {
+        const unsigned sum = bytes[i] + (value & 0xFF);
+        bytes[i] = static_cast<std::uint8_t>(sum);
+        value = (value >> 8) + (sum >> 8);
+    }
+    return bytes;
+}
+
+bool IsFramed(const lomex::DiscoveryPacket &packet)
+{
+    using namespace lomex;
+    const auto &b = packet.bytes;
+    return b[packet_offset::kHeader] == kPacketHeaderByte && b[packet_offset::kHeader + 1] == kPacketHeaderByte &&
+           b[packet_offset::kTrailer] == kPacketTrailerByte && b[packet_offset::kTrailer + 1] == kPacketTrailerByte;
+}
+
+// Only a plain unicast host can be answered: never 0.0.0.0, a broadcast or a multicast group.
+bool IsAnswerable(const lomex::Ipv4Bytes &sender)
+{
+    const bool zero = std::all_of(sender.begin(), sender.end(), [](std::uint8_t b) { return b == 0; });
+    return !zero && sender[0] < 224;
+}
+
+std::string Ignored(const std::string &peer, const char *reason)
+{
+    return "ignored from=" + peer + " reason=" + reason;
+}
+
+} // namespace
+
+std::string DescribeSettings(const lomex::PrinterNetSettings &s)
+{
+    return "mac=" + lomex::FormatMac(s.mac) + " ip=" + lomex::FormatAddress(s.ip) +
+           " subnet=" + lomex::FormatAddress(s.subnet) + " gateway=" + lomex::FormatAddress(s.gateway) +
+           " port=" + lomex::FormatPort(s.port) + " dhcp=" + (s.dhcp ? "1" : "0");
+}
+
+SimPrinters::SimPrinters(const SimOptions &options)
+    : oversizeFirst_(options.oversizeFirst), replyPort_(options.replyPort)
+{
+    printers_.reserve(options.count);
+    for (unsigned i = 0; i < options.count; ++i) {
+        Printer printer;
+        printer.settings = options.first;
+        printer.settings.ip = AddToBytes(options.first.ip, i);
+        printer.settings.mac = AddToBytes(options.first.mac, i);
+        printer.address = printer.settings.ip;
+        printers_.push_back(printer);
+    }
+}
+
+Handling SimPrinters::Handle(const Received &datagram)
+{
+    const std::string peer = lomex::FormatAddress(datagram.sender) + ":" + lomex::FormatPort(datagram.senderPort);
+    if (IsOwnAddress(datagram.sender))
+        return {Ignored(peer, "own-datagram"), {}};
+    if (datagram.truncated || datagram.bytes.size() > lomex::kDiscoveryPacketSize)
+        return {Ignored(peer, "oversize"), {}};
+    if (datagram.bytes.size() < lomex::kDiscoveryPacketSize)
+        return {Ignored(peer, "short"), {}};
+
+    lomex::DiscoveryPacket packet;
+    std::copy(datagram.bytes.begin(), datagram.bytes.end(), packet.bytes.begin());
+    if (!IsFramed(packet))
+        return {Ignored(peer, "unframed"), {}};
+    if (!IsAnswerable(datagram.sender))
+        return {Ignored(peer, "unanswerable-sender"), {}};
+
+    switch (static_cast<lomex::DiscoveryCommand>(packet.command())) {
+    case lomex::DiscoveryCommand::SearchRequest:
+        return Search(packet, peer);
+    case lomex::DiscoveryCommand::SetRequest:
+        return Set(packet, peer);
+    case lomex::DiscoveryCommand::SetCommit:
+        return Commit(packet, peer);
+    default:
+        // Other printers' replies land here: they never carry a request's command.
+        return {Ignored(peer, "not-a-request"), {}};
+    }
+}
+
+Handling SimPrinters::Search(const lomex::DiscoveryPacket &, const std::string &peer)
+{
+    Handling handling{"search from=" + peer, {}};
+    const std::string to = Destination(peer);
+    if (oversizeFirst_) {
+        Answer oversize{printers_.front().address, std::vector<std::uint8_t>(kOversizeLength, 0xAA), {}};
+        oversize.event = "oversize to=" + to + " from=" + lomex::FormatAddress(oversize.from) +
+                         " bytes=" + std::to_string(kOversizeLength);
+        handling.answers.push_back(std::move(oversize));
+    }
+    for (const Printer &printer : printers_)
+        handling.answers.push_back(Reply(printer, kSearchReplyCommand, "reply to=" + to));
+    return handling;
+}
+
+Handling SimPrinters::Set(const lomex::DiscoveryPacket &request, const std::string &peer)
+{
+    const lomex::PrinterNetSettings wanted = lomex::DecodeReply(request.bytes);
+    Printer *printer = FindByMac(wanted.mac);
+    if (printer == nullptr)
+        return {Ignored(peer, "other-mac"), {}};
+    printer->pendingSet = request;
+    Handling handling{"set from=" + peer + " " + DescribeSettings(wanted), {}};
+    handling.answers.push_back(Reply(*printer, kSetReplyCommand, "set-reply to=" + Destination(peer)));
+    return handling;
+}
+
+Handling SimPrinters::Commit(const lomex::DiscoveryPacket &commit, const std::string &peer)
+{
+    const lomex::PrinterNetSettings wanted = lomex::DecodeReply(commit.bytes);
+    Printer *printer = FindByMac(wanted.mac);
+    if (printer == nullptr)
+        return {Ignored(peer, "other-mac"), {}};
+    // A commit counts only as the exact echo of the set request this printer took.
+    if (!printer->pendingSet || lomex::MakeSetCommit(*printer->pendingSet) != commit)
+        return {Ignored(peer, "no-matching-set"), {}};
+    printer->pendingSet.reset();
+    const std::uint8_t modelCode = printer->settings.modelCode;
+    printer->settings = wanted;
+    printer->settings.modelCode = modelCode;
+    // The printer restarts with its new settings; it answers nothing.
+    return {"commit from=" + peer + " applied " + DescribeSettings(printer->settings), {}};
+}
+
+SimPrinters::Printer *SimPrinters::FindByMac(const lomex::MacBytes &mac)
+{
+    const auto it =
+        std::find_if(printers_.begin(), printers_.end(), [&mac](const Printer &p) { return p.settings.mac == mac; });
+    return it == printers_.end() ? nullptr : &*it;
+}
+
+bool SimPrinters::IsOwnAddress(const lomex::Ipv4Bytes &address) const
+{
+    return std::any_of(printers_.begin(), printers_.end(),
+                       [&address](const Printer &p) { return p.address == address; });
+}
+
+Answer SimPrinters::Reply(const Printer &printer, std::uint8_t command, const std::string &what) const
+{
+    lomex::DiscoveryPacket packet = lomex::MakeSetRequest(printer.settings, lomex::SetRequestChannel::Network);
+    packet.bytes[lomex::packet_offset::kCommand] = command;
+    packet.bytes[lomex::packet_offset::kModelCode] = printer.settings.modelCode;
+    return {printer.address,
+            {packet.bytes.begin(), packet.bytes.end()},
+            what + " from=" + lomex::FormatAddress(printer.address) + " " + DescribeSettings(printer.settings)};
+}
+
+std::string SimPrinters::Destination(const std::string &peer) const
+{
+    return peer.substr(0, peer.find(':')) + ":" + lomex::FormatPort(replyPort_);
+}
+
+} // namespace printersim
