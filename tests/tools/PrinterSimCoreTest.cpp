@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <vector>
 
 namespace printersim {
@@ -124,6 +125,11 @@ struct IgnoredCase {
     lomex::Ipv4Bytes sender;
     const char *reason;
 };
+
+void PrintTo(const IgnoredCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 std::vector<std::uint8_t> Bytes(const lomex::DiscoveryPacket &p)
 {

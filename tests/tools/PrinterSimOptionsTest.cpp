@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,11 @@ struct BadCase {
     std::vector<std::string_view> replace; // option and value put in place of Base()'s, or appended
     std::string named;                     // what the error must name
 };
+
+void PrintTo(const BadCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class PrinterSimBadArguments : public testing::TestWithParam<BadCase> {};
 
