@@ -1,0 +1,36 @@
+#pragma once
+
+#include "DiscoveryPacket.h"
+#include "Notice.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace lomex {
+
+// The dialog's fields as the change reads them.
+struct ChangeFields {
+    std::string ipText;
+    std::string subnetText;
+    std::string gatewayText;
+    std::string macText; // of the row last clicked
+    std::string portText;
+    bool dhcp = false;
+};
+
+inline constexpr int kMinPort = 1024;
+inline constexpr int kMaxPort = 65534;
+
+// The integer exchange of the port box: decimal digits with an optional sign
+// and optional blanks around them. A number beyond int's range is not taken as
+// a whole number either.
+std::optional<int> ParseWholeNumber(std::string_view text);
+bool IsPortInRange(int port);
+
+// Builds the set request from the fields; on a port that is not a whole number
+// or out of range, raises its notice and gives nothing.
+std::optional<DiscoveryPacket> ReadChangeFields(const ChangeFields &fields, SetRequestChannel channel,
+                                                NoticeLog &notices);
+
+} // namespace lomex

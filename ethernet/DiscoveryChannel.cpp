@@ -1,0 +1,79 @@
+#include "DiscoveryChannel.h"
+
+#include <algorithm>
+
+namespace lomex {
+namespace {
+
+// A kernel charges far more than 35 bytes for each queued datagram; this much
+// per datagram keeps a burst of every printer answering at once in the queue.
+constexpr int kBufferBytesPerDatagram = 4096;
+
+} // namespace
+
+DiscoveryChannel::DiscoveryChannel(const DiscoveryConstants &constants, SetupReporting reporting, NoticeLog &notices)
+    : m_constants(constants), m_ownAddresses(OwnIpv4Addresses()),
+      m_routes(BroadcastRoutes(ListIpv4Interfaces(), constants.destination))
+{
+    const bool search = reporting == SetupReporting::Search;
+    if (m_sender.Open() != 0) {
+        notices.Show(search ? TextId::SocketError : TextId::SystemErrorFramework);
+    }
+    if (m_sender.SetBroadcast() != 0) {
+        notices.Show(search ? TextId::CommunicationError : TextId::SystemErrorFramework);
+    }
+    if (m_receiver.Open() != 0) {
+        notices.Show(search ? TextId::CommunicationError : TextId::SystemErrorFramework);
+    }
+    if (m_receiver.BindAny(constants.listenPort) != 0) {
+        notices.Show(TextId::SystemErrorFramework);
+    }
+    if (m_receiver.SetReceiveTimeout(constants.receiveTimeout) != 0) {
+        notices.Show(TextId::SystemErrorFramework);
+    }
+    if (m_receiver.IsOpen()) {
+        // Best effort: a smaller queue still works, it only risks losing a burst.
+        m_receiver.SetReceiveBuffer(constants.maxDatagrams * kBufferBytesPerDatagram);
+    }
+}
+
+void DiscoveryChannel::Send(const DiscoveryPacket &packet)
+{
+    // Whether it went out is not checked: the replies tell.
+    if (m_routes.empty()) {
+        m_sender.SendTo(packet.bytes, m_constants.destination, m_constants.destinationPort);
+        return;
+    }
+    for (const BroadcastRoute &route : m_routes) {
+        m_sender.SendOutOf(packet.bytes, m_constants.destination, m_constants.destinationPort, route.interfaceIndex,
+                           route.source);
+    }
+}
+
+std::optional<Reply> DiscoveryChannel::NextReply(int &datagramsLeft)
+{
+    DiscoveryPacket buffer;
+    while (datagramsLeft > 0) {
+        const ReceiveResult result = m_receiver.Receive(buffer.bytes);
+        if (result.status != ReceiveStatus::Datagram) {
+            return std::nullopt;
+        }
+        --datagramsLeft;
+        if (result.datagram.truncated || IsOwnAddress(result.datagram.sender)) {
+            continue;
+        }
+        Reply reply;
+        reply.bytes.assign(buffer.bytes.begin(),
+                           buffer.bytes.begin() + static_cast<std::ptrdiff_t>(result.datagram.length));
+        reply.sender = result.datagram.sender;
+        return reply;
+    }
+    return std::nullopt;
+}
+
+bool DiscoveryChannel::IsOwnAddress(const Ipv4Bytes &address) const
+{
+    return std::find(m_ownAddresses.begin(), m_ownAddresses.end(), address) != m_ownAddresses.end();
+}
+
+} // namespace lomex

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string_view>
+
+namespace lomex {
+
+enum class Language : std::uint8_t { English, Korean };
+
+// 1042 is the Korean language identifier.
+Language LanguageFromLangId(std::uint16_t langId);
+
+// Korean when the locale (LC_ALL, then LC_MESSAGES, then LANG; the first one set
+// and non-empty decides) starts with "ko". The getter stands in for getenv.
+using EnvironmentGetter = std::function<const char *(const char *name)>;
+Language LanguageFromLocale(const EnvironmentGetter &getenvFn);
+Language SystemLanguage();
+
+enum class TextId : std::uint8_t {
+    CommunicationError, // also: SO_BROADCAST failed, receiving socket not created
+    LowFirmware,
+    SearchComplete,
+    ConfirmChange,
+    PortOutOfRange,
+    ChangeComplete,
+    // Framework box: one text in every language.
+    SocketError,
+    SystemErrorFramework,
+    IntegerRequired,
+};
+
+struct LocalizedText {
+    std::string_view text;
+    std::string_view caption; // empty for the framework box, which shows the application name
+};
+
+// The text and caption of a notice in the given language.
+LocalizedText TextFor(TextId id, Language language);
+// True for texts shown in the application-level box rather than the dialog's own.
+bool IsFrameworkText(TextId id);
+
+} // namespace lomex

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "ChangeFields.h"
+
+#include <span>
+#include <string>
+#include <string_view>
+#include <variant>
+
+namespace lomex::cli {
+
+struct HelpRequest {
+    std::string text;
+};
+struct SearchRequest {
+    bool json = false;
+};
+struct SetRequest {
+    ChangeFields fields;
+    bool yes = false;
+};
+// Wrong usage: the message names the bad argument.
+struct UsageError {
+    std::string message;
+};
+
+using Command = std::variant<HelpRequest, SearchRequest, SetRequest, UsageError>;
+
+// Reads the arguments after the program name.
+Command ParseArguments(std::span<const std::string_view> arguments);
+
+// Six pairs of hexadecimal digits joined by ':', given back in upper case.
+std::optional<std::string> NormalizeMac(std::string_view text);
+// Four numbers 0..255 joined by '.'.
+bool IsDottedAddress(std::string_view text);
+
+std::string_view UsageText();
+
+} // namespace lomex::cli
