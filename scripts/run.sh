@@ -53,5 +53,5 @@ step "Search again, as JSON"
 cli search --json || exit 1
 
 step "Cleaning up the namespaces"
-lab_cleanup
+lab_cleanup || exit 1
 echo "done"

@@ -10,7 +10,8 @@
 #   lab_pc_run CMD...               run CMD inside the PC namespace
 #   lab_printer_address NET GROUP I the address of printer I (0-based) of group GROUP
 #   lab_printer_mac NET GROUP I     its MAC as printer-sim reports it
-#   lab_cleanup                     stop the simulators, delete every namespace (also on exit)
+#   lab_cleanup                     stop the simulators, delete every namespace (also on exit);
+#                                   fails when a simulator did not end cleanly
 #
 # Addressing: network k is 10.(200+k).0.0/16; the PC is 10.(200+k).0.1 and printer
 # group g (counted per network, from 1) answers from 10.(200+k).g.1 upwards.
@@ -46,7 +47,7 @@ lab_start() {
     LAB_NAMESPACES=()
     LAB_PIDS=()
     LAB_GROUPS=()
-    trap lab_cleanup EXIT
+    trap 'lab_cleanup || exit 1' EXIT
     trap 'exit 130' INT TERM
 
     if ! ip netns add "$LAB-sw" 2>"$LAB_DIR/err"; then
@@ -56,13 +57,18 @@ lab_start() {
     ip -n "$LAB-sw" link set lo up
 }
 
+# Fails when a simulator did not end cleanly (a crash, or a sanitizer's report).
 lab_cleanup() {
-    local pid ns
+    local pid ns failed=0
     for pid in "${LAB_PIDS[@]}"; do
         kill "$pid" 2>/dev/null
     done
     for pid in "${LAB_PIDS[@]}"; do
-        wait "$pid" 2>/dev/null
+        if ! wait "$pid"; then
+            failed=1
+            echo "printer-sim $pid did not end cleanly:" >&2
+            tail -n 20 "$LAB_DIR"/*.log >&2
+        fi
     done
     LAB_PIDS=()
     # Deleting a namespace takes its veth ends and bridges with it.
@@ -72,6 +78,7 @@ lab_cleanup() {
     LAB_NAMESPACES=()
     [ -n "${LAB_DIR:-}" ] && rm -rf "$LAB_DIR"
     LAB_DIR=
+    return "$failed"
 }
 
 # The bridge of network NET in the switch namespace, made on first use.

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
+#include <cerrno>
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
@@ -48,13 +49,22 @@ public:
     SimProcess &operator=(const SimProcess &) = delete;
     ~SimProcess()
     {
-        if (pid_ > 0) {
-            ::kill(pid_, SIGTERM);
-            int status = 0;
-            ::waitpid(pid_, &status, 0);
-        }
+        Stop();
         if (out_ >= 0)
             ::close(out_);
+    }
+
+    // Asks the simulator to end; its exit status, or -1 when it did not exit by itself.
+    int Stop()
+    {
+        if (pid_ <= 0)
+            return -1;
+        ::kill(pid_, SIGTERM);
+        int status = 0;
+        while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
+        }
+        pid_ = -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
 
     // The next event line that starts with prefix; earlier lines are passed over.
@@ -180,6 +190,8 @@ TEST(PrinterSimLoopback, AnswersASearchAfterItsDelayOnlyToTheRequestersReplyPort
     }
     EXPECT_FALSE(sender.Receive(0)) << "an answer went to the request's source port";
     EXPECT_TRUE(sim.WaitForLine("reply to=127.0.0.1:" + std::to_string(pc.port) + " from=127.0.0.12 "));
+    EXPECT_EQ(sim.Stop(), 0);
+    EXPECT_TRUE(sim.WaitForLine("stopped "));
 }
 
 TEST(PrinterSimLoopback, SetAndCommitChangeTheNamedPrinter)
@@ -215,6 +227,7 @@ TEST(PrinterSimLoopback, SetAndCommitChangeTheNamedPrinter)
     ASSERT_TRUE(first && second);
     EXPECT_EQ(lomex::DecodeReply(first->bytes).port, 9100);
     EXPECT_EQ(lomex::DecodeReply(second->bytes), wanted);
+    EXPECT_EQ(sim.Stop(), 0);
 }
 
 } // namespace
