@@ -3,8 +3,10 @@
 #include "SettingsText.h"
 #include "SimOptions.h"
 #include "SimPrinters.h"
-#include "SimSocket.h"
+#include "UdpSocket.h"
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -34,7 +36,7 @@ void PrintEvent(const std::string &event)
 
 struct PendingAnswer {
     Clock::time_point due;
-    printersim::Requester requester;
+    lomex::Ipv4Bytes requester{}; // the sender of the request: the only place its answers may go
     printersim::Answer answer;
 };
 
@@ -77,20 +79,27 @@ int Run(const printersim::SimOptions &options)
         std::fprintf(stderr, "printer-sim: signalfd: %s\n", std::strerror(errno));
         return 1;
     }
-    std::string error;
-    auto socket = printersim::SimSocket::Open(options.listenPort, error);
-    if (!socket) {
-        std::fprintf(stderr, "printer-sim: %s\n", error.c_str());
+    // Every local address at the listening port; a longer datagram is seen by its real length.
+    lomex::UdpSocket socket;
+    int error = socket.Open();
+    if (error == 0)
+        error = socket.BindAny(options.listenPort);
+    // Receive is called only once poll has seen a datagram; the time-out guards
+    // against one that vanished in between (a bad checksum).
+    if (error == 0)
+        error = socket.SetReceiveTimeout(std::chrono::milliseconds(100));
+    if (error != 0) {
+        std::fprintf(stderr, "printer-sim: cannot listen on port %u: %s\n", options.listenPort, std::strerror(error));
         return 1;
     }
     printersim::SimPrinters printers(options);
-    PrintEvent("listening port=" + lomex::FormatPort(socket->Port()) + " printers=" + std::to_string(printers.Count()) +
-               " first " + printersim::DescribeSettings(printers.Settings(0)));
+    PrintEvent("listening port=" + lomex::FormatPort(socket.LocalPort()) + " printers=" +
+               std::to_string(printers.Count()) + " first " + printersim::DescribeSettings(printers.Settings(0)));
 
     // Answers wait here for the delay; they keep their order.
     std::deque<PendingAnswer> pending;
     for (;;) {
-        pollfd fds[2] = {{socket->Fd(), POLLIN, 0}, {signals.Fd(), POLLIN, 0}};
+        pollfd fds[2] = {{socket.fd(), POLLIN, 0}, {signals.Fd(), POLLIN, 0}};
         const int ready = ::poll(fds, 2, PollTimeoutMs(pending));
         if (ready < 0 && errno != EINTR) {
             std::fprintf(stderr, "printer-sim: poll: %s\n", std::strerror(errno));
@@ -101,28 +110,32 @@ int Run(const printersim::SimOptions &options)
             return 0;
         }
         if (ready > 0 && (fds[0].revents & POLLIN) != 0) {
-            while (auto datagram = socket->Receive(error)) {
-                const printersim::Received received{{datagram->buffer.data(), datagram->length},
-                                                    datagram->truncated,
-                                                    datagram->sender.address,
-                                                    datagram->sender.port};
-                printersim::Handling handling = printers.Handle(received);
+            // One datagram waits, so this returns at once; the next waits for the next poll.
+            std::array<std::uint8_t, lomex::kDiscoveryPacketSize + 1> buffer{};
+            const lomex::ReceiveResult got = socket.Receive(buffer);
+            if (got.status == lomex::ReceiveStatus::Datagram) {
+                const lomex::DatagramInfo &d = got.datagram;
+                const std::size_t kept = std::min(d.length, buffer.size());
+                printersim::Handling handling =
+                    printers.Handle({{buffer.data(), kept}, d.truncated, d.sender, d.senderPort});
                 PrintEvent(handling.event);
                 const auto due = Clock::now() + options.delay;
                 for (auto &answer : handling.answers)
-                    pending.push_back({due, datagram->sender, std::move(answer)});
-            }
-            if (!error.empty()) {
-                PrintEvent("error " + error);
-                error.clear();
+                    pending.push_back({due, d.sender, std::move(answer)});
+            } else if (got.status == lomex::ReceiveStatus::Failed) {
+                PrintEvent(std::string("error recvfrom: ") + std::strerror(got.error));
             }
         }
         while (!pending.empty() && pending.front().due <= Clock::now()) {
             const PendingAnswer &next = pending.front();
-            if (socket->Answer(next.requester, options.replyPort, next.answer.from, next.answer.bytes, error))
+            // The answering printer's address rides along as the source (IP_PKTINFO),
+            // so one socket answers for a whole group.
+            const int failed =
+                socket.SendOutOf(next.answer.bytes, next.requester, options.replyPort, 0, next.answer.from);
+            if (failed == 0)
                 PrintEvent(next.answer.event);
             else
-                PrintEvent("error " + error + " while: " + next.answer.event);
+                PrintEvent(std::string("error sendmsg: ") + std::strerror(failed) + " while: " + next.answer.event);
             pending.pop_front();
         }
     }
