@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # The namespace lab: a PC and simulated printers on bridged networks, all inside
 # network namespaces that the lab creates and removes, so the real broadcast
 # address and port never touch the host's own network. Source this file (bash).
@@ -140,9 +141,11 @@ lab_printer_mac() {
 lab_printers() {
     local net=$1 count=$2
     shift 2
-    [ "$count" -ge 1 ] && [ "$count" -le 250 ] || lab_fail "a printer group holds 1 to 250 printers"
+    if [ "$count" -lt 1 ] || [ "$count" -gt 250 ]; then
+        lab_fail "a printer group holds 1 to 250 printers"
+    fi
     local group=$((${LAB_GROUPS[$net]:-0} + 1))
-    LAB_GROUPS[$net]=$group
+    LAB_GROUPS[net]=$group
     local ns="$LAB-n${net}g$group"
     lab_new_namespace "$ns"
     lab_wire "$ns" "$net" "n${net}g$group" eth0
@@ -163,8 +166,8 @@ lab_printers() {
         --ip "$(lab_printer_address "$net" "$group" 0)" --subnet 255.255.0.0 --gateway "10.$((200 + net)).0.254" \
         --mac "$(lab_printer_mac "$net" "$group" 0)" --port 9100 --count "$count" "$@" >"$log" 2>&1 &
     LAB_PIDS+=($!)
-    LAB_LAST=$ns
-    LAB_LAST_LOG=$log
+    # shellcheck disable=SC2034 # read by the scripts that source the lab
+    LAB_LAST=$ns LAB_LAST_LOG=$log
 
     local tries
     for ((tries = 0; tries < 200; tries++)); do
