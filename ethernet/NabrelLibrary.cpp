@@ -1,6 +1,7 @@
 #include "NabrelLibrary.h"
 
 #include <dlfcn.h>
+#include <filesystem>
 
 namespace lomex {
 namespace {
@@ -18,9 +19,17 @@ std::string ModuleFolder()
     if (::dladdr(reinterpret_cast<const void *>(&ModuleFolder), &info) == 0 || info.dli_fname == nullptr) {
         return {};
     }
-    const std::string path = info.dli_fname;
-    const std::size_t slash = path.rfind('/');
-    return slash == std::string::npos ? std::string(".") : path.substr(0, slash);
+    // For a program, dladdr gives the path it was started by, which may be
+    // relative or a symbolic link; the kernel knows the real file.
+    std::error_code error;
+    std::filesystem::path module = info.dli_fname;
+    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (!error && std::filesystem::equivalent(module, program, error)) {
+        module = program;
+    } else {
+        module = std::filesystem::weakly_canonical(module, error);
+    }
+    return error ? std::string() : module.parent_path().string();
 }
 
 NabrelLibrary::NabrelLibrary() : NabrelLibrary(ModuleFolder()) {}
