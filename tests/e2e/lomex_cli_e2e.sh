@@ -91,6 +91,18 @@ scenario_burst_250() {
         lab_fail "listed MACs differ: $(diff "$LAB_DIR/macs.expected" "$LAB_DIR/macs.listed" | head)"
 }
 
+# 260 printers answer; the search stops after 254 datagrams, the PC's own echo
+# (which comes back before any reply) among them, so 253 are listed.
+scenario_cap_254() {
+    lab_pc 0
+    lab_printers 0 250
+    lab_printers 0 10
+    search
+    local rows
+    rows=$(wc -l <"$LAB_DIR/rows")
+    [ "$rows" -eq 253 ] || lab_fail "$rows rows, expected 253"
+}
+
 # The set request names one printer by its MAC; that one answers and applies the
 # commit, the other ignores both. Without --yes and a terminal nothing is sent.
 scenario_change() {
