@@ -5,7 +5,8 @@
 #
 #   lab_start                       create the switch namespace; cleanup is trapped
 #   lab_pc NET...                   the PC, with one address on each network (0, 1, ...)
-#   lab_printers NET COUNT [ARG...] a printer namespace on NET with COUNT addresses and
+#   lab_printers NET COUNT [ARG...] (after lab_pc, on one of its networks)
+#                                   a printer namespace on NET with COUNT (1..250) addresses and
 #                                   one printer-sim --count COUNT answering from them;
 #                                   sets LAB_LAST (its name) and LAB_LAST_LOG (its event lines)
 #   lab_pc_run CMD...               run CMD inside the PC namespace
@@ -43,7 +44,7 @@ lab_start() {
         lab_fail "$LAB_BIN/printer-sim is not built"
 
     # Unique per run, so parallel tests never share a namespace.
-    LAB="nl$$x$RANDOM"
+    LAB="nl${BASHPID}x$RANDOM"
     LAB_DIR=$(mktemp -d "${TMPDIR:-/tmp}/netlab.XXXXXX")
     LAB_NAMESPACES=()
     LAB_PIDS=()
@@ -128,7 +129,7 @@ lab_pc_address() {
 
 lab_printer_address() {
     local net=$1 group=$2 i=$3
-    echo "10.$((200 + net)).$((group + i / 250)).$((1 + i % 250))"
+    echo "10.$((200 + net)).$group.$((1 + i))"
 }
 
 lab_printer_mac() {
@@ -155,8 +156,9 @@ lab_printers() {
         echo "address add $(lab_printer_address "$net" "$group" "$i")/16 dev eth0"
     done >"$LAB_DIR/$ns.addresses"
     ip -n "$ns" -batch "$LAB_DIR/$ns.addresses" || lab_fail "addresses of $ns"
-    # The PC's neighbour entry is learnt before the test, so a burst of replies
-    # does not wait in the kernel's small queue for one address resolution.
+    # Real printers each resolve the PC's address on their own; here a whole group
+    # shares one neighbour table, whose queue for an unresolved address holds about
+    # 200 KiB, too little for 250 replies at once. So the entry is there beforehand.
     local pc_mac
     pc_mac=$(ip -n "$LAB_PC" -br link show "eth$net" | awk '{print $3}')
     ip -n "$ns" neigh replace "$(lab_pc_address "$net")" lladdr "$pc_mac" dev eth0 nud permanent
