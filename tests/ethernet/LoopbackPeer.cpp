@@ -40,8 +40,9 @@ void LoopbackPeer::Start(Handler handler, std::size_t expected, std::chrono::mil
             if (result.status != ReceiveStatus::Datagram) {
                 return;
             }
-            m_received.push_back({{buffer.bytes.begin(), buffer.bytes.begin() + static_cast<std::ptrdiff_t>(std::min(
-                                                                                     result.datagram.length, buffer.size()))}});
+            m_received.push_back({{buffer.bytes.begin(),
+                                   buffer.bytes.begin() +
+                                       static_cast<std::ptrdiff_t>(std::min(result.datagram.length, buffer.size()))}});
             if (handler) {
                 handler(*this, m_received.back());
             }

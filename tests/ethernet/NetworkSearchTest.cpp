@@ -138,12 +138,10 @@ TEST_F(NetworkSearchTest, FailedLinkCheckKeepsTheListAndSearchesNothing)
 TEST(BroadcastRoutes, LimitedBroadcastLeavesByEveryInterfaceThatCanCarryIt)
 {
     const std::vector<Ipv4Interface> interfaces = {
-        {"lo", 1, {127, 0, 0, 1}, true, false, true},
-        {"eth0", 2, {192, 168, 1, 5}, true, true, false},
+        {"lo", 1, {127, 0, 0, 1}, true, false, true},     {"eth0", 2, {192, 168, 1, 5}, true, true, false},
         {"eth0", 2, {192, 168, 7, 5}, true, true, false}, // a second address: one send is enough
-        {"wlan0", 3, {10, 0, 0, 9}, true, true, false},
-        {"eth1", 4, {172, 16, 0, 2}, false, true, false}, // down
-        {"tun0", 5, {10, 8, 0, 1}, true, false, false},   // point-to-point, no broadcast
+        {"wlan0", 3, {10, 0, 0, 9}, true, true, false},   {"eth1", 4, {172, 16, 0, 2}, false, true, false}, // down
+        {"tun0", 5, {10, 8, 0, 1}, true, false, false}, // point-to-point, no broadcast
     };
     const std::vector<BroadcastRoute> routes = BroadcastRoutes(interfaces, {255, 255, 255, 255});
     ASSERT_EQ(routes.size(), 2u);

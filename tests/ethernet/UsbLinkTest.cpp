@@ -71,8 +71,7 @@ INSTANTIATE_TEST_SUITE_P(
                       VersionCase{"V10.50 ", UsbLinkState::UsbFailed, {TextId::LowFirmware}},
                       VersionCase{"VER 105", UsbLinkState::UsbFailed, {TextId::CommunicationError}},
                       // The text ends at the first zero byte: the '.' after it is not seen.
-                      VersionCase{std::string("V1\0.05 ", 7), UsbLinkState::UsbFailed,
-                                  {TextId::CommunicationError}}));
+                      VersionCase{std::string("V1\0.05 ", 7), UsbLinkState::UsbFailed, {TextId::CommunicationError}}));
 
 TEST_F(UsbLinkTest, NoPrinterOfTheFamilyMeansNetworkWithoutNotice)
 {

@@ -1,0 +1,121 @@
+#include "PrinterPort.h"
+#include "PseudoTerminal.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <chrono>
+#include <filesystem>
+#include <map>
+#include <thread>
+#include <unistd.h>
+
+namespace nabrel::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A device folder whose lp0 and lp1 lead to two pseudo-terminals, with a
+// device-ID reader that knows which model each one is.
+class PrinterPortTest : public ::testing::Test {
+protected:
+    PseudoTerminal zenta;
+    PseudoTerminal orvik;
+    fs::path folder = fs::temp_directory_path() / ("nabrel-test-" + std::to_string(::getpid()));
+    std::map<std::string, std::string> idByDevice{{zenta.devicePath(), "MFG:Maker;MDL:ZENTA30V;"},
+                                                  {orvik.devicePath(), "MFG:Maker;MDL:ORVIK-100;"}};
+
+    void SetUp() override
+    {
+        fs::create_directories(folder);
+        fs::create_symlink(zenta.devicePath(), folder / "lp0");
+        fs::create_symlink(orvik.devicePath(), folder / "lp1");
+        fs::create_symlink("/dev/null", folder / "not-a-printer");
+    }
+    void TearDown() override { fs::remove_all(folder); }
+
+    PrinterPort MakePort()
+    {
+        return PrinterPort(folder.string(), [this](int fd) -> std::optional<std::string> {
+            const fs::path device = fs::read_symlink("/proc/self/fd/" + std::to_string(fd));
+            const auto found = idByDevice.find(device.string());
+            return found == idByDevice.end() ? std::nullopt : std::optional(found->second);
+        });
+    }
+};
+
+TEST_F(PrinterPortTest, OpensTheDeviceOfThatModelAndWritesToIt)
+{
+    PrinterPort port = MakePort();
+    ASSERT_TRUE(port.Open("ORVIK-100"));
+    ASSERT_TRUE(port.Write("\x1B\x40", 2));
+    EXPECT_EQ(orvik.Drain(), "\x1B\x40");
+    EXPECT_EQ(zenta.Drain(), "");
+}
+
+TEST_F(PrinterPortTest, NewOpenReplacesTheOldOne)
+{
+    PrinterPort port = MakePort();
+    ASSERT_TRUE(port.Open("ORVIK-100"));
+    ASSERT_TRUE(port.Open("ZENTA30V"));
+    ASSERT_TRUE(port.Write("A", 1));
+    EXPECT_EQ(zenta.Drain(), "A");
+    EXPECT_EQ(orvik.Drain(), "");
+
+    EXPECT_FALSE(port.Open("ZENTA30H"));
+    EXPECT_FALSE(port.IsOpen()); // the failed open closed the earlier device
+    EXPECT_FALSE(port.Write("A", 1));
+}
+
+TEST_F(PrinterPortTest, ReadsWhatArrivedWithoutWaiting)
+{
+    PrinterPort port = MakePort();
+    ASSERT_TRUE(port.Open("ZENTA30V"));
+    std::array<char, 99> buffer{};
+
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_EQ(port.Read(buffer.data(), buffer.size()), 0u);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1));
+
+    zenta.SendToPort("_1.05");
+    // The pseudo-terminal hands bytes over asynchronously: poll as the link's users do.
+    std::size_t got = 0;
+    for (int attempt = 0; attempt < 100 && got == 0; ++attempt) {
+        got = port.Read(buffer.data(), 3);
+        if (got == 0) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    }
+    EXPECT_EQ(std::string(buffer.data(), got), "_1.");
+    EXPECT_EQ(port.Read(buffer.data(), buffer.size()), 2u);
+    EXPECT_EQ(std::string(buffer.data(), 2), "05");
+}
+
+TEST_F(PrinterPortTest, WriteLargerThanTheKernelBufferWaitsForTheReader)
+{
+    PrinterPort port = MakePort();
+    ASSERT_TRUE(port.Open("ORVIK-100"));
+    const std::string block(64 * 1024, 'x');
+    std::string received;
+    std::thread printer([&] {
+        while (received.size() < block.size()) {
+            received += orvik.Drain();
+        }
+    });
+    EXPECT_TRUE(port.Write(block.data(), block.size()));
+    printer.join();
+    EXPECT_EQ(received, block);
+}
+
+TEST_F(PrinterPortTest, NothingOpenFailsQuietly)
+{
+    PrinterPort port = MakePort();
+    char byte = 0;
+    EXPECT_FALSE(port.Write(&byte, 1));
+    EXPECT_EQ(port.Read(&byte, 1), 0u);
+    port.Close();
+    port.Close();
+}
+
+} // namespace
+} // namespace nabrel::test

@@ -1,0 +1,68 @@
+// Runs the built lomex-cli. Nothing here sends a datagram: wrong usage stops
+// before any socket exists, and the refused question runs in a network
+// namespace of its own.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <string>
+#include <sys/wait.h>
+
+namespace {
+
+using ::testing::HasSubstr;
+
+struct ProcessRun {
+    int exitCode = -1;
+    std::string output; // standard output and standard error together
+};
+
+ProcessRun RunShell(const std::string &command)
+{
+    ProcessRun run;
+    FILE *pipe = ::popen((command + " 2>&1 </dev/null").c_str(), "r");
+    if (pipe == nullptr) {
+        return run;
+    }
+    std::array<char, 512> buffer{};
+    while (std::fgets(buffer.data(), buffer.size(), pipe) != nullptr) {
+        run.output += buffer.data();
+    }
+    const int status = ::pclose(pipe);
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+const std::string kCli = LOMEX_CLI_PATH;
+
+TEST(LomexCli, WrongUsageExitsWithTwoAndNamesTheArgument)
+{
+    const ProcessRun run = RunShell(kCli + " set --mac 00:1A:2B:3C:4D:5E --ip 10.0.0.300 --subnet 255.255.255.0"
+                                           " --gateway 10.0.0.1 --port 9100");
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_THAT(run.output, HasSubstr("--ip '10.0.0.300'"));
+    EXPECT_THAT(run.output, HasSubstr("usage:"));
+}
+
+TEST(LomexCli, HelpExitsWithZero)
+{
+    const ProcessRun run = RunShell(kCli + " set --help");
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_THAT(run.output, HasSubstr("--yes"));
+}
+
+TEST(LomexCli, WithoutTerminalAndWithoutYesTheChangeIsRefused)
+{
+    if (RunShell("unshare --net true").exitCode != 0) {
+        GTEST_SKIP() << "cannot make a network namespace (needs root): the change would run on the host's network";
+    }
+    const ProcessRun run = RunShell("LANG=C unshare --net " + kCli +
+                                    " set --mac 00:1A:2B:3C:4D:5E --ip 10.0.0.5 --subnet 255.255.255.0"
+                                    " --gateway 10.0.0.1 --port 9100");
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_THAT(run.output, HasSubstr("--yes"));
+    EXPECT_THAT(run.output, ::testing::Not(HasSubstr("Update Complete")));
+}
+
+} // namespace
