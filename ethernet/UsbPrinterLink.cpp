@@ -125,7 +125,7 @@ std::optional<PrinterNetSettings> SearchUsbPrinter(SetupContext &context)
         return std::nullopt;
     }
     if (WriteBytes(context.link, kEscInitialize, kLinkMode) == 0) {
-        return std::nullopt; // left open, as the printer's link expects a new open anyway
+        return std::nullopt; // ends without closing: every operation opens the link anew
     }
     WriteBytes(context.link, MakeUsbSearchFrame(), kLinkMode);
     WriteBytes(context.link, kEscInitialize, kLinkMode);

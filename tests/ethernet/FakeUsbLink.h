@@ -53,7 +53,9 @@ public:
         }
         std::vector<std::uint8_t> chunk = std::move(readScript.front());
         readScript.pop_front();
-        std::memcpy(buffer, chunk.data(), chunk.size());
+        if (!chunk.empty()) {
+            std::memcpy(buffer, chunk.data(), chunk.size());
+        }
         return static_cast<unsigned char>(chunk.size());
     }
 

@@ -12,6 +12,12 @@ namespace {
 struct LocaleCase {
     std::map<std::string, std::string> environment;
     Language expected;
+    friend void PrintTo(const LocaleCase &c, std::ostream *os)
+    {
+        for (const auto &[name, value] : c.environment) {
+            *os << name << '=' << value << ' ';
+        }
+    }
 };
 
 class LocaleRule : public ::testing::TestWithParam<LocaleCase> {};

@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <string>
+#include <unistd.h>
 
 namespace lomex {
 namespace {
@@ -21,7 +23,8 @@ TEST(NabrelLibrary, MissingLibraryAnswersEveryOpenWithZero)
 
 TEST(NabrelLibrary, LoadsTheBuiltLibraryAndFindsNoPrinterInAnEmptyFolder)
 {
-    const std::filesystem::path empty = std::filesystem::temp_directory_path() / "nabrel-empty-devices";
+    const std::filesystem::path empty =
+        std::filesystem::temp_directory_path() / ("nabrel-empty-devices-" + std::to_string(::getpid()));
     std::filesystem::create_directories(empty);
     ::setenv("NABREL_DEVICE_DIR", empty.c_str(), 1);
 
@@ -29,6 +32,7 @@ TEST(NabrelLibrary, LoadsTheBuiltLibraryAndFindsNoPrinterInAnEmptyFolder)
     EXPECT_TRUE(link.IsLoaded());
     EXPECT_EQ(link.Open(nullptr, "ORVIK-100"), 0);
     ::unsetenv("NABREL_DEVICE_DIR");
+    std::filesystem::remove_all(empty);
 }
 
 TEST(NabrelLibrary, ModuleFolderIsTheFolderOfThisProgram)

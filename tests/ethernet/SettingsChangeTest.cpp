@@ -1,5 +1,6 @@
 #include "FakeUsbLink.h"
 #include "LoopbackPeer.h"
+#include "NoticeIds.h"
 
 #include "DiscoveryPacket.h"
 #include "SettingsChange.h"
@@ -14,15 +15,6 @@ using ::testing::ElementsAre;
 using Bytes = std::vector<std::uint8_t>;
 
 constexpr Ipv4Bytes kPeerAddress{127, 0, 0, 2};
-
-std::vector<TextId> NoticeIds(const std::vector<Notice> &notices)
-{
-    std::vector<TextId> ids;
-    for (const Notice &notice : notices) {
-        ids.push_back(notice.id);
-    }
-    return ids;
-}
 
 ChangeFields Fields(std::string port)
 {
@@ -56,6 +48,7 @@ struct PortCase {
     std::string portText;
     std::optional<std::uint16_t> sent; // nothing: refused
     TextId refusal = TextId::PortOutOfRange;
+    friend void PrintTo(const PortCase &c, std::ostream *os) { *os << '"' << c.portText << '"'; }
 };
 
 class PortRule : public ChangeTest, public ::testing::WithParamInterface<PortCase> {};

@@ -1,4 +1,5 @@
 #include "FakeUsbLink.h"
+#include "NoticeIds.h"
 
 #include "DiscoveryPacket.h"
 #include "PrinterSearch.h"
@@ -13,15 +14,6 @@ namespace {
 
 using ::testing::ElementsAre;
 using Bytes = std::vector<std::uint8_t>;
-
-std::vector<TextId> NoticeIds(const std::vector<Notice> &notices)
-{
-    std::vector<TextId> ids;
-    for (const Notice &notice : notices) {
-        ids.push_back(notice.id);
-    }
-    return ids;
-}
 
 Bytes ReplyOverUsb()
 {
@@ -49,6 +41,7 @@ struct VersionCase {
     std::string answer;
     UsbLinkState state;
     std::vector<TextId> notices;
+    friend void PrintTo(const VersionCase &c, std::ostream *os) { *os << '"' << c.answer.c_str() << '"'; }
 };
 
 class VersionAnswer : public UsbLinkTest, public ::testing::WithParamInterface<VersionCase> {};

@@ -9,6 +9,7 @@ struct ModelCase {
     const char *deviceId;
     const char *model;
     bool names;
+    friend void PrintTo(const ModelCase &c, std::ostream *os) { *os << c.model << " in " << c.deviceId; }
 };
 
 class ModelMatch : public ::testing::TestWithParam<ModelCase> {};

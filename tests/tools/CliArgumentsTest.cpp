@@ -32,6 +32,7 @@ std::vector<std::string_view> SetWith(std::string_view option, std::string_view 
 struct WrongCase {
     std::vector<std::string_view> arguments;
     std::string named; // what the message must name
+    friend void PrintTo(const WrongCase &c, std::ostream *os) { *os << c.named; }
 };
 
 class WrongUsage : public ::testing::TestWithParam<WrongCase> {};
