@@ -23,10 +23,10 @@ TEST_P(ComNumber, MapsToTtyS)
 
 INSTANTIATE_TEST_SUITE_P(SerialDevicePath, ComNumber,
                          testing::Values(PathCase{"COM1", "/dev/ttyS0"}, PathCase{"COM3", "/dev/ttyS2"},
-                                         PathCase{"COM10", "/dev/ttyS9"}, PathCase{"COM0", ""},
-                                         PathCase{"COM03", ""}, PathCase{"COM", ""}, PathCase{"COMX", ""},
-                                         PathCase{"COM3X", ""}, PathCase{"COM-1", ""},
-                                         PathCase{"COM99999999999", ""}, PathCase{"LPT1", ""}, PathCase{"", ""}));
+                                         PathCase{"COM10", "/dev/ttyS9"}, PathCase{"COM0", ""}, PathCase{"COM03", ""},
+                                         PathCase{"COM", ""}, PathCase{"COMX", ""}, PathCase{"COM3X", ""},
+                                         PathCase{"COM-1", ""}, PathCase{"COM99999999999", ""}, PathCase{"LPT1", ""},
+                                         PathCase{"", ""}));
 
 class DeviceDir : public testing::Test {
 protected:

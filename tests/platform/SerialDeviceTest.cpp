@@ -1,5 +1,5 @@
-#include "PtyPair.h"
 #include "SerialDevice.h"
+#include "PtyPair.h"
 
 #include <gtest/gtest.h>
 

@@ -138,8 +138,7 @@ TEST(TermiosSettings, ApplyMakesRawOrChangesNothing)
     EXPECT_EQ(t.c_iflag & ICRNL, 0u);
     EXPECT_NE(t.c_iflag & IXON, 0u) << "mode 0 leaves software flow control alone";
     EXPECT_NE(t.c_cflag & CRTSCTS, 0u) << "mode 0 leaves the handshake alone";
-    EXPECT_EQ(t.c_cflag & (CSIZE | PARENB | PARODD | CSTOPB | CBAUD),
-              tcflag_t{CS7 | PARENB | CSTOPB | B19200});
+    EXPECT_EQ(t.c_cflag & (CSIZE | PARENB | PARODD | CSTOPB | CBAUD), tcflag_t{CS7 | PARENB | CSTOPB | B19200});
     EXPECT_NE(t.c_cflag & (CREAD | CLOCAL), 0u);
 
     const termios2 before = t;

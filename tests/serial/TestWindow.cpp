@@ -1,0 +1,75 @@
+#include "TestWindow.h"
+
+#include <dirent.h>
+#include <poll.h>
+
+#include <string>
+
+TestWindow::TestWindow(std::function<void()> handler)
+    : onReceived(std::move(handler)), m_handle(CreateMessageWindow(Procedure, this))
+{
+}
+
+TestWindow::~TestWindow()
+{
+    DestroyWindow(m_handle);
+}
+
+LRESULT TestWindow::Procedure(HWND window, unsigned int msg, WPARAM, LPARAM)
+{
+    auto *self = static_cast<TestWindow *>(GetWindowUserData(window));
+    if (msg == WM_SERIAL_RECEIVED) {
+        ++self->m_received;
+        if (self->onReceived) {
+            self->onReceived();
+        }
+    }
+    return 0;
+}
+
+bool TestWindow::PumpUntil(const std::function<bool()> &done, std::chrono::milliseconds timeout) const
+{
+    using Clock = std::chrono::steady_clock;
+    const auto deadline = Clock::now() + timeout;
+    while (!done()) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+        if (left.count() <= 0) {
+            return false;
+        }
+        pollfd in{MessageWindowFd(m_handle), POLLIN, 0};
+        if (::poll(&in, 1, static_cast<int>(left.count())) == 1) {
+            DispatchWindowMessages(m_handle);
+        }
+    }
+    return true;
+}
+
+std::string ReadAll()
+{
+    std::string all;
+    char buffer[8192];
+    for (;;) {
+        const int n = DLLfunc_Serial_ReadData(buffer, sizeof buffer);
+        if (n <= 0) {
+            return all;
+        }
+        all.append(buffer, static_cast<std::size_t>(n));
+    }
+}
+
+int CountEntries(const char *folder)
+{
+    const std::string path = std::string("/proc/self/") + folder;
+    DIR *dir = ::opendir(path.c_str());
+    if (dir == nullptr) {
+        return -1;
+    }
+    int count = 0;
+    while (const dirent *entry = ::readdir(dir)) {
+        if (entry->d_name[0] != '.') {
+            ++count;
+        }
+    }
+    ::closedir(dir);
+    return count;
+}
