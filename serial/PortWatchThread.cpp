@@ -84,7 +84,8 @@ int PortWatchThread(CPorts &port, std::shared_ptr<PortWatch> watch)
         }
         const Drained drained = Drain(port.m_RxQueue, *watch, batch, deviceEvent);
         hungUp = drained.hungUp;
-        const bool received = (fds[1].revents & POLLIN) != 0 || drained.stored > 0;
+        // A device that went away reports itself readable; that is no receive event.
+        const bool received = drained.stored > 0 || ((fds[1].revents & POLLIN) != 0 && !drained.hungUp);
         const HWND window = port.m_hNotifyWnd.load();
         if (!received || window == nullptr) {
             continue;
