@@ -31,10 +31,13 @@ template <typename StoreSettings> int OpenPort(HWND hNotifyWnd, const char *port
     }
     g_Ports.m_strPort = name;
     storeSettings();
+    // The window is in place before the watch thread starts: bytes that arrive
+    // at once must not go out without a message, the caller would never read them.
+    g_Ports.m_hNotifyWnd = g_pCtrlPort->m_hNotifyWnd;
     if (g_Ports.Open() == 0) {
+        g_Ports.m_hNotifyWnd = nullptr;
         return 0;
     }
-    g_Ports.m_hNotifyWnd = g_pCtrlPort->m_hNotifyWnd;
     return 1;
 }
 

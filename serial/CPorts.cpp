@@ -132,7 +132,6 @@ void CPorts::RoomMade()
     if (!m_watch) {
         return;
     }
-    std::atomic_thread_fence(std::memory_order_seq_cst);
     if (m_watch->rxBlocked.exchange(false)) {
         m_watch->wake.Signal();
     }

@@ -25,14 +25,14 @@ Drained Drain(MyQueue &rx, PortWatch &watch, std::array<char, kReceiveBatch> &ba
     Drained result;
     for (;;) {
         if (rx.Free() == 0) {
-            watch.rxBlocked.store(true);
-            // Pairs with the fence in CPorts::RoomMade: either that read sees the
-            // flag and wakes us, or we see the room it made.
-            std::atomic_thread_fence(std::memory_order_seq_cst);
+            // Read-modify-writes only, on both sides: the read that made room either
+            // finds the flag set and wakes us, or its exchange came first and we
+            // see the room it made.
+            static_cast<void>(watch.rxBlocked.exchange(true));
             if (rx.Free() == 0) {
                 return result;
             }
-            watch.rxBlocked.store(false);
+            static_cast<void>(watch.rxBlocked.exchange(false));
         }
         const std::size_t limit = std::min(rx.Free(), batch.size());
         auto read = watch.m_hPort.ReadAvailable(batch.data(), limit);

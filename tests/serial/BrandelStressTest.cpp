@@ -6,10 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <thread>
 
 namespace {
@@ -58,10 +60,12 @@ public:
 private:
     void Run(int fd) const
     {
+        // Non-blocking, so the poll's time-out brings the printer back to its stop flag.
+        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
         const std::string chunk = Pattern(512);
         while (!m_stop) {
             pollfd out{fd, POLLOUT, 0};
-            if (::poll(&out, 1, 10) == 1 && ::write(fd, chunk.data(), chunk.size()) < 0) {
+            if (::poll(&out, 1, 10) == 1 && ::write(fd, chunk.data(), chunk.size()) < 0 && errno != EAGAIN) {
                 return;
             }
         }

@@ -4,6 +4,7 @@
 #include <poll.h>
 
 #include <string>
+#include <thread>
 
 TestWindow::TestWindow(std::function<void()> handler)
     : onReceived(std::move(handler)), m_handle(CreateMessageWindow(Procedure, this))
@@ -59,6 +60,13 @@ std::string ReadAll()
 
 int CountEntries(const char *folder)
 {
+    // A sanitizer starts a helper thread with the first thread of the process:
+    // let that happen before anything is counted.
+    static const bool warmedUp = [] {
+        std::thread([] {}).join();
+        return true;
+    }();
+    static_cast<void>(warmedUp);
     const std::string path = std::string("/proc/self/") + folder;
     DIR *dir = ::opendir(path.c_str());
     if (dir == nullptr) {
