@@ -114,25 +114,16 @@ std::size_t SerialDevice::Write(const char *data, std::size_t length, std::chron
     return written;
 }
 
-SerialDevice::ReadResult SerialDevice::ReadAvailable(char *buffer, std::size_t limit) const
+SerialDevice::ReadResult SerialDevice::BytesWaiting() const
 {
     int waiting = 0;
     if (::ioctl(m_fd.Get(), FIONREAD, &waiting) != 0) {
         return {0, DeviceGone(errno)};
     }
-    if (waiting <= 0 || limit == 0) {
-        return {};
-    }
-    const std::size_t want = static_cast<std::size_t>(waiting) < limit ? static_cast<std::size_t>(waiting) : limit;
-    const ssize_t n = RetryOnEintr([&] { return ::read(m_fd.Get(), buffer, want); });
-    if (n > 0) {
-        return {static_cast<std::size_t>(n), false};
-    }
-    // The driver said bytes were waiting: nothing at all now means the device is gone.
-    return {0, n == 0 || DeviceGone(errno)};
+    return {waiting > 0 ? static_cast<std::size_t>(waiting) : 0, false};
 }
 
-SerialDevice::ReadResult SerialDevice::ProbeHangUp(char *buffer, std::size_t limit) const
+SerialDevice::ReadResult SerialDevice::Read(char *buffer, std::size_t limit) const
 {
     if (limit == 0) {
         return {};
@@ -141,6 +132,7 @@ SerialDevice::ReadResult SerialDevice::ProbeHangUp(char *buffer, std::size_t lim
     if (n > 0) {
         return {static_cast<std::size_t>(n), false};
     }
+    // End of file: an adapter pulled out, or the far end of a terminal closed.
     return {0, n == 0 || DeviceGone(errno)};
 }
 

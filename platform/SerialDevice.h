@@ -42,10 +42,11 @@ public:
     std::size_t Write(const char *data, std::size_t length,
                       std::chrono::microseconds perByte = std::chrono::milliseconds(1000)) const;
 
-    // Reads only what the driver holds already, at most `limit` bytes; never waits.
-    ReadResult ReadAvailable(char *buffer, std::size_t limit) const;
-    // After poll() reported the device but nothing waits: a read tells whether it went away.
-    ReadResult ProbeHangUp(char *buffer, std::size_t limit) const;
+    // How many received bytes the driver holds (FIONREAD); hungUp when the device is gone.
+    ReadResult BytesWaiting() const;
+    // Reads at most `limit` bytes of what is there; never waits. Nothing at
+    // all with hungUp clear means nothing was there.
+    ReadResult Read(char *buffer, std::size_t limit) const;
 
     // Releases the exclusive mark and the lock; a pseudo-terminal otherwise stays marked.
     void Close();

@@ -78,21 +78,23 @@ TEST(SerialDevice, ReadsOnlyWhatWaitsAndSeesTheFarEndHangUp)
     ASSERT_TRUE(device.IsOpen());
     ASSERT_TRUE(device.Configure(kRaw));
     char buffer[64];
-    const auto nothing = device.ReadAvailable(buffer, sizeof buffer);
+    EXPECT_EQ(device.BytesWaiting().count, 0u);
+    const auto nothing = device.Read(buffer, sizeof buffer);
     EXPECT_EQ(nothing.count, 0u);
-    EXPECT_FALSE(nothing.hungUp);
-    EXPECT_FALSE(device.ProbeHangUp(buffer, sizeof buffer).hungUp) << "no data yet is not a hang-up";
+    EXPECT_FALSE(nothing.hungUp) << "no data yet is not a hang-up";
 
     pty.Send("abc");
     pollfd in{device.Fd(), POLLIN, 0};
     ASSERT_EQ(::poll(&in, 1, 5000), 1);
-    const auto read = device.ReadAvailable(buffer, 2);
+    EXPECT_EQ(device.BytesWaiting().count, 3u);
+    const auto read = device.Read(buffer, 2);
     EXPECT_EQ(std::string(buffer, read.count), "ab") << "at most the limit";
-    EXPECT_EQ(device.ReadAvailable(buffer, sizeof buffer).count, 1u);
+    EXPECT_EQ(device.BytesWaiting().count, 1u);
+    EXPECT_EQ(device.Read(buffer, sizeof buffer).count, 1u);
 
     pty.HangUp();
-    EXPECT_EQ(device.ReadAvailable(buffer, sizeof buffer).count, 0u);
-    const auto gone = device.ProbeHangUp(buffer, sizeof buffer);
+    EXPECT_EQ(device.BytesWaiting().count, 0u);
+    const auto gone = device.Read(buffer, sizeof buffer);
     EXPECT_EQ(gone.count, 0u);
     EXPECT_TRUE(gone.hungUp);
     EXPECT_EQ(device.Write("x", 1), 0u);

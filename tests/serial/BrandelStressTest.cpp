@@ -18,17 +18,11 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// Threads end by themselves shortly after their close; wait for the count to settle.
-bool SettlesAt(const char *folder, int expected)
+// A watch thread ends by itself once its close is done, or, when the close found
+// it waiting on the window, once the window has handled that message.
+bool SettlesAt(const TestWindow &window, const char *folder, int expected)
 {
-    const auto deadline = std::chrono::steady_clock::now() + 5s;
-    while (CountEntries(folder) != expected) {
-        if (std::chrono::steady_clock::now() > deadline) {
-            return false;
-        }
-        std::this_thread::sleep_for(1ms);
-    }
-    return true;
+    return window.PumpUntil([&] { return CountEntries(folder) == expected; }, 5s);
 }
 
 TEST(BrandelStress, CloseFromTheHandlerReturnsAndTheThreadEnds)
@@ -42,8 +36,8 @@ TEST(BrandelStress, CloseFromTheHandlerReturnsAndTheThreadEnds)
     pty.Send("bye");
     ASSERT_TRUE(window.PumpUntil([&] { return window.Received() > 0; }));
     EXPECT_EQ(DLLfunc_Serial_WriteData("x", 1), -1) << "the instance is gone";
-    EXPECT_TRUE(SettlesAt("task", threads));
-    EXPECT_TRUE(SettlesAt("fd", fds + windowFds));
+    EXPECT_TRUE(SettlesAt(window, "task", threads));
+    EXPECT_TRUE(SettlesAt(window, "fd", fds + windowFds));
     EXPECT_EQ(window.Received(), 1);
 }
 
@@ -115,8 +109,8 @@ TEST(BrandelStress, ReopenAThousandTimesWhileBytesStreamIn)
         }
     }
     EXPECT_EQ(reopenedInHandler, 333);
-    EXPECT_TRUE(SettlesAt("task", threads)) << CountEntries("task") << " threads, " << threads << " before";
-    EXPECT_TRUE(SettlesAt("fd", fds)) << CountEntries("fd") << " descriptors, " << fds << " before";
+    EXPECT_TRUE(SettlesAt(window, "task", threads)) << CountEntries("task") << " threads, " << threads << " before";
+    EXPECT_TRUE(SettlesAt(window, "fd", fds)) << CountEntries("fd") << " descriptors, " << fds << " before";
 }
 
 } // namespace

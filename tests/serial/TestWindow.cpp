@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <poll.h>
 
+#include <algorithm>
 #include <string>
 #include <thread>
 
@@ -37,8 +38,9 @@ bool TestWindow::PumpUntil(const std::function<bool()> &done, std::chrono::milli
         if (left.count() <= 0) {
             return false;
         }
+        // Woken by a message at once; otherwise `done` is looked at again every 10 ms.
         pollfd in{MessageWindowFd(m_handle), POLLIN, 0};
-        if (::poll(&in, 1, static_cast<int>(left.count())) == 1) {
+        if (::poll(&in, 1, static_cast<int>(std::min<long>(left.count(), 10))) == 1) {
             DispatchWindowMessages(m_handle);
         }
     }
