@@ -36,26 +36,43 @@ bool HasRoom(const MyQueue &rx, PortWatch &watch)
     return true;
 }
 
-// Moves what the driver holds into the queue in batches. `deviceEvent`: poll
+// Moves what the driver holds into the queue, at most one batch per read, and
+// asks the driver again after each run until it holds nothing: the kernel
+// refills a terminal's small buffer while we read, so a burst takes one message
+// rather than one per buffer. Bounded by the queue's room. `deviceEvent`: poll
 // reported the device, so finding nothing there may mean it went away.
 Drained Drain(MyQueue &rx, PortWatch &watch, std::array<char, kReceiveBatch> &batch, bool deviceEvent)
 {
     Drained result;
-    const auto waiting = watch.m_hPort.BytesWaiting();
-    // Asked once per drain: what arrives meanwhile wakes the next wait.
-    std::size_t left = waiting.count > 0 ? waiting.count : (deviceEvent ? 1 : 0);
-    result.hungUp = waiting.hungUp;
-    while (left > 0 && !result.hungUp && HasRoom(rx, watch)) {
-        const auto read = watch.m_hPort.Read(batch.data(), std::min({left, rx.Free(), batch.size()}));
-        result.hungUp = read.hungUp;
-        if (read.count == 0) {
-            break;
+    bool probe = deviceEvent;
+    for (;;) {
+        const auto waiting = watch.m_hPort.BytesWaiting();
+        if (waiting.hungUp) {
+            result.hungUp = true;
+            return result;
         }
-        rx.Store(batch.data(), read.count);
-        result.stored += read.count;
-        left -= std::min(left, read.count);
+        std::size_t left = waiting.count;
+        if (left == 0) {
+            if (!probe) {
+                return result;
+            }
+            left = 1; // one read tells a device that went away from a stray wake
+        }
+        probe = false;
+        while (left > 0) {
+            if (!HasRoom(rx, watch)) {
+                return result;
+            }
+            const auto read = watch.m_hPort.Read(batch.data(), std::min({left, rx.Free(), batch.size()}));
+            if (read.count == 0) {
+                result.hungUp = read.hungUp;
+                return result;
+            }
+            rx.Store(batch.data(), read.count);
+            result.stored += read.count;
+            left -= std::min(left, read.count);
+        }
     }
-    return result;
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-// brandel_bench [megabytes]: receive throughput through libBrandel.so on a
+// brandel_bench [megabytes, default 32]: receive throughput through libBrandel.so on a
 // pseudo-terminal pair against a raw read loop on the same kind of pair (the
 // floor), checked byte by byte, and the latency from the printer's write to
 // the handler's WM_SERIAL_RECEIVED.
@@ -95,7 +95,7 @@ void Pump(HWND window)
     }
 }
 
-double ThroughLibrary(const std::string &stream, bool &intact)
+double ThroughLibrary(const std::string &stream, bool &intact, std::size_t &messages)
 {
     PtyPair pty("COM3");
     Reader reader;
@@ -115,8 +115,7 @@ double ThroughLibrary(const std::string &stream, bool &intact)
     DLLfunc_Serial_Close();
     DestroyWindow(window);
     intact = reader.intact && reader.got == stream.size();
-    std::printf("  through libBrandel: %zu messages, %.0f bytes each on average\n", reader.messages,
-                static_cast<double>(stream.size()) / static_cast<double>(reader.messages));
+    messages = reader.messages;
     return static_cast<double>(stream.size()) / elapsed.count() / 1e6;
 }
 
@@ -152,26 +151,30 @@ void Latency(int rounds)
 
 int main(int argc, char **argv)
 {
-    const std::size_t megabytes = argc > 1 ? std::strtoul(argv[1], nullptr, 10) : 64;
+    const std::size_t megabytes = argc > 1 ? std::strtoul(argv[1], nullptr, 10) : 32;
     std::string stream(megabytes << 20, '\0');
     for (std::size_t i = 0; i < stream.size(); ++i) {
         stream[i] = static_cast<char>(i % 251);
     }
-    // Best of three each, interleaved, so both meet the same machine.
+    // Best of five each, interleaved, so both meet the same machine.
     double raw = 0;
     double library = 0;
     bool rawIntact = true;
     bool libraryIntact = true;
-    for (int run = 0; run < 3; ++run) {
+    std::size_t messages = 0;
+    for (int run = 0; run < 5; ++run) {
         bool intact = false;
         raw = std::max(raw, RawLoop(stream, intact));
         rawIntact = rawIntact && intact;
-        library = std::max(library, ThroughLibrary(stream, intact));
+        const double once = ThroughLibrary(stream, intact, messages);
+        library = std::max(library, once);
         libraryIntact = libraryIntact && intact;
     }
     std::printf("receive %zu MB: raw read loop %.1f MB/s%s, through libBrandel %.1f MB/s%s, ratio %.1f%%\n", megabytes,
                 raw, rawIntact ? "" : " (BYTES LOST)", library, libraryIntact ? "" : " (BYTES LOST)",
                 100.0 * library / raw);
+    std::printf("  (last run through the library: %zu messages, %.0f bytes each on average)\n", messages,
+                static_cast<double>(stream.size()) / static_cast<double>(messages));
     Latency(2000);
     return rawIntact && libraryIntact ? 0 : 1;
 }
