@@ -4,6 +4,7 @@
 
 #include "CCtrlPortDLL.h"
 #include "CPorts.h"
+#include "OpenSettings.h"
 
 #include <memory>
 #include <string_view>
@@ -50,14 +51,7 @@ int DLLfunc_COM_OPEN(HWND hNotifyWnd, const char *portName, const ComPortSetting
     try {
         // No record counts as nothing selected: the open fails.
         const ComPortSettings given = settings != nullptr ? *settings : ComPortSettings{-1, -1, -1, -1, -1};
-        return OpenPort(hNotifyWnd, portName, [&] {
-            g_Ports.m_nBaudRate = given.baudRate;
-            g_Ports.m_nByteSize = given.dataBits == 8 ? 8 : 7;
-            g_Ports.m_nParity = given.parity;
-            g_Ports.m_nStopBits = given.stopBits == 0 ? 0 : 2;
-            // C++ keeps the sign of the dividend: 4 gives 1, -1 and -4 give -1.
-            g_Ports.m_nFlowMode = given.flowControl % 3;
-        });
+        return OpenPort(hNotifyWnd, portName, [&] { StoreComPortSettings(g_Ports, given); });
     } catch (...) {
         return 0;
     }
@@ -66,13 +60,7 @@ int DLLfunc_COM_OPEN(HWND hNotifyWnd, const char *portName, const ComPortSetting
 int DLLfunc_Serial_OPEN(HWND hNotifyWnd, const char *portName, int baudRate, int dataBits)
 {
     try {
-        return OpenPort(hNotifyWnd, portName, [&] {
-            g_Ports.m_nBaudRate = baudRate;
-            g_Ports.m_nByteSize = dataBits;
-            g_Ports.m_nParity = 0;
-            g_Ports.m_nStopBits = 0;
-            g_Ports.m_nFlowMode = 1;
-        });
+        return OpenPort(hNotifyWnd, portName, [&] { StoreSerialSettings(g_Ports, baudRate, dataBits); });
     } catch (...) {
         return 0;
     }
