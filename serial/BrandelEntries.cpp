@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr std::string_view kComPrefix = "COM";
-
 CPorts g_Ports;
 // Declared after g_Ports, so it is destroyed first.
 std::unique_ptr<CCtrlPortDLL> g_pCtrlPort;

@@ -10,8 +10,6 @@
 
 namespace {
 
-constexpr std::string_view kComPrefix = "COM";
-
 int LowByte(int value)
 {
     return value & 0xFF;

@@ -7,10 +7,14 @@
 #include <chrono>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
 struct PortWatch;
+
+// Every port name starts so, in capitals.
+inline constexpr std::string_view kComPrefix = "COM";
 
 // The library's one serial port: the stored line settings, the open device
 // with its watch thread, and the receive queue, which outlives every open.

@@ -9,6 +9,7 @@
 #include <time.h>
 
 #include <atomic>
+#include <memory>
 #include <thread>
 
 namespace {
@@ -92,6 +93,19 @@ TEST_F(BrandelReceive, BytesLeftAtCloseComeFirstAfterTheNextOpen)
     EXPECT_EQ(ReadAll(), "oldnew");
 }
 
+TEST_F(BrandelReceive, WindowDestroyedWhileOpenLeavesTheBytesForReads)
+{
+    auto window = std::make_unique<TestWindow>();
+    ASSERT_TRUE(Open(window->Handle()));
+    window.reset();
+    m_pty.Send("after");
+    std::string received = PollReads(5, 5s);
+    EXPECT_EQ(received, "after");
+    m_pty.Send("more");
+    received += PollReads(4, 5s);
+    EXPECT_EQ(received, "aftermore") << "the watch thread goes on after a send that found no window";
+}
+
 // 200 KB while nobody reads: far more than the receive queue (64 KiB) and the
 // terminal's buffers hold. The bytes wait in the driver, the printer is held
 // back, and nothing is lost once reads resume.
@@ -118,15 +132,7 @@ TEST_F(BrandelReceive, NothingLostWhileNobodyReadsAndNoSpinMeanwhile)
     ASSERT_LT(last, stream.size()) << "the printer was never held back";
     EXPECT_LT(CpuWhileIdle(300ms), 30ms) << "the watch thread spins while the queue is full";
 
-    std::string received;
-    const auto deadline = std::chrono::steady_clock::now() + 20s;
-    while (received.size() < stream.size() && std::chrono::steady_clock::now() < deadline) {
-        const std::string more = ReadAll();
-        if (more.empty()) {
-            std::this_thread::sleep_for(1ms);
-        }
-        received += more;
-    }
+    const std::string received = PollReads(stream.size());
     printer.join();
     ASSERT_EQ(received.size(), stream.size());
     EXPECT_TRUE(received == stream) << "bytes lost or reordered";

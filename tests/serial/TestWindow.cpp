@@ -60,6 +60,20 @@ std::string ReadAll()
     }
 }
 
+std::string PollReads(std::size_t count, std::chrono::milliseconds timeout)
+{
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    std::string received;
+    while (received.size() < count && std::chrono::steady_clock::now() < deadline) {
+        const std::string more = ReadAll();
+        if (more.empty()) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        received += more;
+    }
+    return received;
+}
+
 int CountEntries(const char *folder)
 {
     // A sanitizer starts a helper thread with the first thread of the process:

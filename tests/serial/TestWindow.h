@@ -32,6 +32,9 @@ private:
 
 // Everything DLLfunc_Serial_ReadData hands out right now.
 std::string ReadAll();
+// Reads by polling, as a caller without a window does, until `count` bytes came
+// or `timeout` passed.
+std::string PollReads(std::size_t count, std::chrono::milliseconds timeout = std::chrono::seconds(20));
 
 // Entries of /proc/self/<folder>: "task" for threads, "fd" for descriptors.
 int CountEntries(const char *folder);
