@@ -91,7 +91,8 @@ unsigned CPorts::Write(const char *data, unsigned count)
     if (!m_watch || data == nullptr || count == 0) {
         return 0;
     }
-    return static_cast<unsigned>(m_watch->m_hPort.Write(data, count, m_writeTimeoutPerByte));
+    // 1000 ms per byte of the block, as the device's write time-out.
+    return static_cast<unsigned>(m_watch->m_hPort.Write(data, count));
 }
 
 void CPorts::Close()

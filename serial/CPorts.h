@@ -4,7 +4,6 @@
 #include "MyQueue.h"
 
 #include <atomic>
-#include <chrono>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -44,9 +43,6 @@ public:
     int m_nParity = -1;
     std::string m_strPort;
     int m_nBaudRate = -1;
-
-    // The time a write may take per byte of the block; tests shorten it.
-    std::chrono::microseconds m_writeTimeoutPerByte = std::chrono::milliseconds(1000);
 
 private:
     // A watch thread that was still inside a handler when its port closed.
