@@ -1,0 +1,60 @@
+/* libBrandel.so: one serial port for the whole process.
+ *
+ * Call one open entry, then any number of writes and reads, then
+ * DLLfunc_Serial_Close, one call at a time, normally from the thread that owns
+ * the notify window. After each burst of received bytes a background thread
+ * sends WM_SERIAL_RECEIVED (wParam 0, lParam 0) to that window and waits until
+ * it is handled; the handler may call any entry, DLLfunc_Serial_Close included.
+ *
+ * A port name such as "COM3" names the entry COM3 of the folder in the
+ * environment variable BRANDEL_DEVICE_DIR when there is one, else /dev/ttyS2. */
+#ifndef BRANDEL_H
+#define BRANDEL_H
+
+#include "MsgWindow.h"
+
+#if defined(__GNUC__)
+#define BRANDEL_API __attribute__((visibility("default")))
+#else
+#define BRANDEL_API
+#endif
+
+#define WM_SERIAL_RECEIVED 1801
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+typedef struct {
+    int baudRate;    /* bits per second; -1 fails the open */
+    int dataBits;    /* 8 gives 8 data bits, anything else 7 */
+    int parity;      /* 0 none, 1 odd, 2 even, 3 mark, 4 space; -1 fails the open */
+    int stopBits;    /* 0 one stop bit, anything else two */
+    int flowControl; /* remainder by 3: 1 RTS/CTS handshake, -1 fails the open, else the device's own */
+} ComPortSettings;
+
+/* 1 port open; 0 refused or failed. A refused or failed open still leaves an
+ * instance: close before trying again. */
+BRANDEL_API int DLLfunc_COM_OPEN(HWND hNotifyWnd, const char *portName, const ComPortSettings *settings);
+
+/* As DLLfunc_COM_OPEN with no parity, one stop bit and RTS/CTS handshake;
+ * dataBits is used as given (5 to 8). */
+BRANDEL_API int DLLfunc_Serial_OPEN(HWND hNotifyWnd, const char *portName, int baudRate, int dataBits);
+
+/* 1 at least one byte written; 0 nothing written or no port open; -1 no
+ * instance. Waits until the block went out or 1000 ms per byte passed. */
+BRANDEL_API int DLLfunc_Serial_WriteData(const char *data, unsigned int length);
+
+/* Bytes copied into buffer (0 to maxLength), oldest first; -1 no instance.
+ * Never waits. */
+BRANDEL_API int DLLfunc_Serial_ReadData(char *buffer, unsigned int maxLength);
+
+/* Closes the port and ends the instance; harmless without one. Unread bytes
+ * received before the close are handed out after the next open. */
+BRANDEL_API void DLLfunc_Serial_Close(void);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif /* BRANDEL_H */

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// The environment variable naming a folder whose entries (COM3, ...) stand for ports.
+inline constexpr const char *kDeviceDirVariable = "BRANDEL_DEVICE_DIR";
+
+// The device file for a port name: the entry of that name in `deviceDir` when
+// there is one, else /dev/ttyS<n-1> for COMn. Empty when the name maps to
+// nothing; a name with a '/' never reaches outside the folder. `deviceDir` may
+// be null or empty.
+std::string SerialDevicePath(std::string_view portName, const char *deviceDir);
+
+} // namespace platform

@@ -1,0 +1,115 @@
+// The five entries of libBrandel.so. They keep no lock: a caller makes one call
+// at a time, normally on the thread that owns its notify window.
+#include "Brandel.h"
+
+#include "CCtrlPortDLL.h"
+#include "CPorts.h"
+#include "OpenSettings.h"
+
+#include <memory>
+#include <string_view>
+
+namespace {
+
+CPorts g_Ports;
+// Declared after g_Ports, so it is destroyed first.
+std::unique_ptr<CCtrlPortDLL> g_pCtrlPort;
+
+// The steps both open entries share; `storeSettings` fills in the line settings.
+template <typename StoreSettings> int OpenPort(HWND hNotifyWnd, const char *portName, StoreSettings storeSettings)
+{
+    if (g_pCtrlPort) {
+        return 0;
+    }
+    g_pCtrlPort = std::make_unique<CCtrlPortDLL>(hNotifyWnd);
+    g_Ports.m_strPort.clear();
+    const std::string_view name = portName != nullptr ? portName : "";
+    // Case matters here, before Open changes the name to capitals.
+    if (!name.starts_with(kComPrefix)) {
+        return 0;
+    }
+    g_Ports.m_strPort = name;
+    storeSettings();
+    // The window is in place before the watch thread starts: bytes that arrive
+    // at once must not go out without a message, the caller would never read them.
+    g_Ports.m_hNotifyWnd = g_pCtrlPort->m_hNotifyWnd;
+    if (g_Ports.Open() == 0) {
+        g_Ports.m_hNotifyWnd = nullptr;
+        return 0;
+    }
+    return 1;
+}
+
+} // namespace
+
+extern "C" {
+
+int DLLfunc_COM_OPEN(HWND hNotifyWnd, const char *portName, const ComPortSettings *settings)
+{
+    try {
+        // No record counts as nothing selected: the open fails.
+        const ComPortSettings given = settings != nullptr ? *settings : ComPortSettings{-1, -1, -1, -1, -1};
+        return OpenPort(hNotifyWnd, portName, [&] { StoreComPortSettings(g_Ports, given); });
+    } catch (...) {
+        return 0;
+    }
+}
+
+int DLLfunc_Serial_OPEN(HWND hNotifyWnd, const char *portName, int baudRate, int dataBits)
+{
+    try {
+        return OpenPort(hNotifyWnd, portName, [&] { StoreSerialSettings(g_Ports, baudRate, dataBits); });
+    } catch (...) {
+        return 0;
+    }
+}
+
+int DLLfunc_Serial_WriteData(const char *data, unsigned int length)
+{
+    try {
+        if (!g_pCtrlPort) {
+            return -1;
+        }
+        if (!g_Ports.m_strPort.starts_with(kComPrefix)) {
+            return 0;
+        }
+        return g_Ports.Write(data, length) != 0 ? 1 : 0;
+    } catch (...) {
+        return 0;
+    }
+}
+
+int DLLfunc_Serial_ReadData(char *buffer, unsigned int maxLength)
+{
+    try {
+        if (!g_pCtrlPort) {
+            return -1;
+        }
+        MyQueue &deliver = g_pCtrlPort->m_DeliverQueue;
+        // When m_DeliverQueue is full the rest waits in m_RxQueue.
+        if (g_Ports.m_RxQueue.MoveTo(deliver) != 0) {
+            g_Ports.RoomMade();
+        }
+        if (buffer == nullptr) {
+            return 0;
+        }
+        return static_cast<int>(deliver.Take(buffer, maxLength));
+    } catch (...) {
+        return 0;
+    }
+}
+
+void DLLfunc_Serial_Close(void)
+{
+    try {
+        if (!g_pCtrlPort) {
+            return;
+        }
+        g_Ports.Close();
+        g_pCtrlPort.reset();
+    } catch (...) {
+        // Nothing to report through this entry.
+    }
+}
+
+} // extern "C"
