@@ -17,7 +17,10 @@ bool isSet(const char *value)
 std::uint16_t LangIdForLocale(const char *lcAll, const char *lcMessages, const char *lang) noexcept
 {
     const char *locale = isSet(lcAll) ? lcAll : isSet(lcMessages) ? lcMessages : isSet(lang) ? lang : "";
-    return std::strncmp(locale, "ko", 2) == 0 ? LANG_ID_KOREAN : LANG_ID_ENGLISH_US;
+    // The language code must be "ko" itself: "kok" (Konkani) starts with "ko" too. strchr also
+    // finds the terminating zero, so a bare "ko" counts.
+    const bool korean = std::strncmp(locale, "ko", 2) == 0 && std::strchr("_.@-", locale[2]) != nullptr;
+    return korean ? LANG_ID_KOREAN : LANG_ID_ENGLISH_US;
 }
 
 std::uint16_t GetSystemDefaultLangID() noexcept

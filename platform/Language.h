@@ -1,5 +1,6 @@
 #pragma once
-// The system's default language: 1042 (Korean) when the locale starts with "ko", else 1033.
+// The system's default language: 1042 (Korean) when the locale's language is "ko" ("ko",
+// "ko_KR.UTF-8", ...), else 1033.
 
 #include <cstdint>
 #include <optional>
