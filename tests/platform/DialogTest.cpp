@@ -2,6 +2,7 @@
 #include "Controls.h"
 #include "Dialog.h"
 #include "MessageBox.h"
+#include "ModalRun.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -77,34 +78,6 @@ protected:
 private:
     void OnAction() { ++actions; }
     void OnClickList(int item) { clickedItems.push_back(item); }
-};
-
-// Runs the dialog modally, does `steps` inside its loop, and ends it with -2 if they did not.
-int runModal(CDialog &dialog, const std::function<void()> &steps)
-{
-    QTimer::singleShot(0, &dialog, [&] {
-        steps();
-        if (dialog.isVisible())
-            dialog.EndDialog(-2);
-    });
-    return dialog.DoModal();
-}
-
-class MessageBoxRecorder {
-public:
-    explicit MessageBoxRecorder(int answer = IDOK)
-    {
-        m_previous = SetMessageBoxHook([this, answer](const MessageBoxRequest &request) {
-            boxes.push_back(request);
-            return answer;
-        });
-    }
-    ~MessageBoxRecorder() { SetMessageBoxHook(m_previous); }
-
-    std::vector<MessageBoxRequest> boxes;
-
-private:
-    MessageBoxHook m_previous;
 };
 
 void sendMouse(QWidget *widget, QEvent::Type type, QPoint local, Qt::MouseButton button, Qt::MouseButtons buttons)
