@@ -102,6 +102,7 @@ void CDialog::ApplyWindowFlags()
 
 void CDialog::BuildSystemMenu()
 {
+    m_systemMenuShortcut.reset();
     m_systemMenuHandle.reset();
     m_systemMenu.reset();
     if (!(m_style & WS_SYSMENU))
@@ -131,8 +132,8 @@ void CDialog::BuildSystemMenu()
     });
     connect(m_systemMenu.get(), &QMenu::triggered, this,
             [this](QAction *action) { SendSysCommand(action->data().toUInt(), 0); });
-    auto *shortcut = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_Space), this);
-    connect(shortcut, &QShortcut::activated, this,
+    m_systemMenuShortcut = std::make_unique<QShortcut>(QKeySequence(Qt::ALT | Qt::Key_Space), this);
+    connect(m_systemMenuShortcut.get(), &QShortcut::activated, this,
             [this] { m_systemMenu->popup(mapToGlobal(QPoint(0, 0))); });
 }
 

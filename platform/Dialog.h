@@ -44,6 +44,7 @@
 #include <memory>
 
 class QMenu;
+class QShortcut;
 
 // The system menu: the standard commands, and room to append a separator and items.
 class CMenu {
@@ -158,6 +159,7 @@ private:
     std::map<std::pair<int, int>, std::function<void(int)>> m_notifications;
     std::unique_ptr<QMenu> m_systemMenu;
     std::unique_ptr<CMenu> m_systemMenuHandle;
+    std::unique_ptr<QShortcut> m_systemMenuShortcut;
     QImage m_surface;
     QPoint m_dragOffset;
     bool m_dragging = false;
@@ -165,3 +167,6 @@ private:
     bool m_ended = false;
     int m_modalResult = -1;
 };
+
+// The extended dialog class adds nothing the system uses.
+using CDialogEx = CDialog;
