@@ -34,7 +34,10 @@ public:
 
     friend bool operator==(const CString &a, const CString &b) noexcept { return a.view() == b.view(); }
     friend bool operator==(const CString &a, std::string_view b) noexcept { return a.view() == b; }
-    friend bool operator==(const CString &a, const char *b) noexcept { return a.view() == std::string_view(b ? b : ""); }
+    friend bool operator==(const CString &a, const char *b) noexcept
+    {
+        return a.view() == std::string_view(b ? b : "");
+    }
 
 private:
     struct Header;

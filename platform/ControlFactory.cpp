@@ -2,6 +2,7 @@
 
 #include "CommonControls.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -89,4 +90,39 @@ QWidget *CreateTemplateControl(const DialogControl &control, BaseUnits base, QWi
 int ControlIdOf(const QWidget *widget)
 {
     return widget ? widget->property(kIdProperty).toInt() : 0;
+}
+
+QString ControlText(const QWidget *widget)
+{
+    if (!widget)
+        return {};
+    if (auto *button = qobject_cast<const QAbstractButton *>(widget))
+        return button->text();
+    if (auto *link = qobject_cast<const LinkControl *>(widget))
+        return link->Markup();
+    if (auto *label = qobject_cast<const QLabel *>(widget))
+        return label->text();
+    if (auto *edit = qobject_cast<const QLineEdit *>(widget))
+        return edit->text();
+    if (auto *ip = qobject_cast<const IpAddressControl *>(widget))
+        return ip->Text();
+    return widget->windowTitle();
+}
+
+void SetControlText(QWidget *widget, const QString &text)
+{
+    if (!widget)
+        return;
+    if (auto *button = qobject_cast<QAbstractButton *>(widget))
+        button->setText(text);
+    else if (auto *link = qobject_cast<LinkControl *>(widget))
+        link->SetMarkup(text);
+    else if (auto *label = qobject_cast<QLabel *>(widget))
+        label->setText(text);
+    else if (auto *edit = qobject_cast<QLineEdit *>(widget))
+        edit->setText(text);
+    else if (auto *ip = qobject_cast<IpAddressControl *>(widget))
+        ip->SetText(text);
+    else
+        widget->setWindowTitle(text);
 }

@@ -5,7 +5,6 @@
 
 #include <QAbstractButton>
 #include <QHeaderView>
-#include <QLineEdit>
 
 void CWnd::Attach(QWidget *widget)
 {
@@ -45,37 +44,12 @@ BOOL CWnd::IsWindowVisible() const
 
 void CWnd::SetWindowText(const QString &text)
 {
-    if (!m_widget)
-        return;
-    if (auto *button = qobject_cast<QAbstractButton *>(m_widget))
-        button->setText(text);
-    else if (auto *link = qobject_cast<LinkControl *>(m_widget))
-        link->SetMarkup(text);
-    else if (auto *label = qobject_cast<QLabel *>(m_widget))
-        label->setText(text);
-    else if (auto *edit = qobject_cast<QLineEdit *>(m_widget))
-        edit->setText(text);
-    else if (auto *ip = qobject_cast<IpAddressControl *>(m_widget))
-        ip->SetText(text);
-    else
-        m_widget->setWindowTitle(text);
+    SetControlText(m_widget, text);
 }
 
 QString CWnd::GetWindowText() const
 {
-    if (!m_widget)
-        return {};
-    if (auto *button = qobject_cast<QAbstractButton *>(m_widget))
-        return button->text();
-    if (auto *link = qobject_cast<LinkControl *>(m_widget))
-        return link->Markup();
-    if (auto *label = qobject_cast<QLabel *>(m_widget))
-        return label->text();
-    if (auto *edit = qobject_cast<QLineEdit *>(m_widget))
-        return edit->text();
-    if (auto *ip = qobject_cast<IpAddressControl *>(m_widget))
-        return ip->Text();
-    return m_widget->windowTitle();
+    return ControlText(m_widget);
 }
 
 QRect CWnd::GetClientRect() const

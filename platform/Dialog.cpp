@@ -8,7 +8,6 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QKeyEvent>
-#include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
 #include <QPushButton>
@@ -242,31 +241,12 @@ QWidget *CDialog::GetDlgItem(int id) const
 
 QString CDialog::GetDlgItemText(int id) const
 {
-    QWidget *widget = GetDlgItem(id);
-    if (auto *edit = qobject_cast<QLineEdit *>(widget))
-        return edit->text();
-    if (auto *button = qobject_cast<QAbstractButton *>(widget))
-        return button->text();
-    if (auto *label = qobject_cast<QLabel *>(widget))
-        return label->text();
-    if (auto *ip = qobject_cast<IpAddressControl *>(widget))
-        return ip->Text();
-    return {};
+    return ControlText(GetDlgItem(id));
 }
 
 void CDialog::SetDlgItemText(int id, const QString &text)
 {
-    QWidget *widget = GetDlgItem(id);
-    if (auto *edit = qobject_cast<QLineEdit *>(widget))
-        edit->setText(text);
-    else if (auto *button = qobject_cast<QAbstractButton *>(widget))
-        button->setText(text);
-    else if (auto *link = qobject_cast<LinkControl *>(widget))
-        link->SetMarkup(text);
-    else if (auto *label = qobject_cast<QLabel *>(widget))
-        label->setText(text);
-    else if (auto *ip = qobject_cast<IpAddressControl *>(widget))
-        ip->SetText(text);
+    SetControlText(GetDlgItem(id), text);
 }
 
 void CDialog::SetIcon(const QIcon &icon, BOOL)
@@ -319,8 +299,8 @@ QRect CDialog::ScreenToClient(const QRect &rect) const
 
 QRect CDialog::CalcWindowRect(const QRect &client) const
 {
-    const QMargins frame = (m_style & (WS_CAPTION | WS_BORDER)) && windowHandle() ? windowHandle()->frameMargins()
-                                                                                  : QMargins();
+    const QMargins frame =
+        (m_style & (WS_CAPTION | WS_BORDER)) && windowHandle() ? windowHandle()->frameMargins() : QMargins();
     return client.marginsAdded(frame);
 }
 

@@ -160,8 +160,8 @@ bool StyleButton::eventFilter(QObject *watched, QEvent *event)
     case QEvent::MouseButtonDblClick: {
         // The second click of a double click is a click like the first.
         const auto *mouse = static_cast<QMouseEvent *>(event);
-        QMouseEvent press(QEvent::MouseButtonPress, mouse->position(), mouse->scenePosition(),
-                          mouse->globalPosition(), mouse->button(), mouse->buttons(), mouse->modifiers());
+        QMouseEvent press(QEvent::MouseButtonPress, mouse->position(), mouse->scenePosition(), mouse->globalPosition(),
+                          mouse->button(), mouse->buttons(), mouse->modifiers());
         QCoreApplication::sendEvent(widget, &press);
         return true;
     }

@@ -1,6 +1,6 @@
+#include "Dialog.h"
 #include "CommonControls.h"
 #include "Controls.h"
-#include "Dialog.h"
 #include "MessageBox.h"
 #include "ModalRun.h"
 
@@ -37,8 +37,8 @@ constexpr DialogControl kControls[] = {
     {IDCANCEL, ControlKind::PushButton, "Cancel", {60, 47, 52, 18}, WS_VISIBLE | WS_TABSTOP},
     {IDOK, ControlKind::PushButton, "OK", {116, 47, 52, 18}, WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON},
 };
-constexpr DialogTemplate kTemplate{500,           {170, 70}, "MS Shell Dlg", 8, WS_POPUP | WS_VISIBLE | WS_SYSMENU,
-                                   WS_EX_APPWINDOW, kControls, "dialogtest"};
+constexpr DialogTemplate kTemplate{
+    500, {170, 70}, "MS Shell Dlg", 8, WS_POPUP | WS_VISIBLE | WS_SYSMENU, WS_EX_APPWINDOW, kControls, "dialogtest"};
 
 constexpr DialogControl kTwinControls[] = {
     {7, ControlKind::PushButton, "A", {0, 0, 10, 10}, WS_VISIBLE},
@@ -85,6 +85,15 @@ void sendMouse(QWidget *widget, QEvent::Type type, QPoint local, Qt::MouseButton
     const QPointF global = widget->mapToGlobal(QPointF(local));
     QMouseEvent event(type, QPointF(local), global, button, buttons, Qt::NoModifier);
     QApplication::sendEvent(widget, &event);
+}
+
+// Presses the left button at `from` on the dialog's surface, moves to `to` and lets go.
+void dragSurface(QWidget *dialog, QPoint from, QPoint to)
+{
+    sendMouse(dialog, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+    sendMouse(dialog, QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
+    sendMouse(dialog, QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
+    QCoreApplication::processEvents();
 }
 
 struct PlacementCase {
@@ -241,10 +250,7 @@ TEST(Dialog, DraggingTheSurfaceMovesTheWindowWhileButtonsStillClick)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
     const QPoint start = dialog.pos();
 
-    sendMouse(&dialog, QEvent::MouseButtonPress, {200, 5}, Qt::LeftButton, Qt::LeftButton);
-    sendMouse(&dialog, QEvent::MouseMove, {230, 45}, Qt::NoButton, Qt::LeftButton);
-    sendMouse(&dialog, QEvent::MouseButtonRelease, {230, 45}, Qt::LeftButton, Qt::NoButton);
-    QCoreApplication::processEvents();
+    dragSurface(&dialog, {200, 5}, {230, 45});
     EXPECT_EQ(dialog.pos(), start + QPoint(30, 40));
 
     QTest::mouseClick(dialog.GetDlgItem(IDC_ACTION), Qt::LeftButton);
@@ -259,10 +265,7 @@ TEST(Dialog, ClientSurfaceDoesNotDragByDefault)
     dialog.move(100, 100);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
     const QPoint start = dialog.pos();
-    sendMouse(&dialog, QEvent::MouseButtonPress, {200, 5}, Qt::LeftButton, Qt::LeftButton);
-    sendMouse(&dialog, QEvent::MouseMove, {230, 45}, Qt::NoButton, Qt::LeftButton);
-    sendMouse(&dialog, QEvent::MouseButtonRelease, {230, 45}, Qt::LeftButton, Qt::NoButton);
-    QCoreApplication::processEvents();
+    dragSurface(&dialog, {200, 5}, {230, 45});
     EXPECT_EQ(dialog.pos(), start);
 }
 

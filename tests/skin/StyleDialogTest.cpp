@@ -1,5 +1,5 @@
-#include "ModalRun.h"
 #include "StyleDialog.h"
+#include "ModalRun.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -74,8 +74,7 @@ INSTANTIATE_TEST_SUITE_P(Flags, CaptionFlagsTest, ::testing::Values(0u, 2u, 4u, 
 TEST(StyleDialog, CloseButtonEndsLikeEscape)
 {
     CaptionDialog byButton(14);
-    EXPECT_EQ(runModal(byButton, [&] { QTest::mouseClick(buttonOf(byButton.m_btnClose), Qt::LeftButton); }),
-              IDCANCEL);
+    EXPECT_EQ(runModal(byButton, [&] { QTest::mouseClick(buttonOf(byButton.m_btnClose), Qt::LeftButton); }), IDCANCEL);
     CaptionDialog byKey(14);
     EXPECT_EQ(runModal(byKey, [&] { QTest::keyClick(&byKey, Qt::Key_Escape); }), IDCANCEL);
 }

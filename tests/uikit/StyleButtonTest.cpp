@@ -1,5 +1,5 @@
-#include "Dialog.h"
 #include "StyleButton.h"
+#include "Dialog.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -17,8 +17,8 @@ constexpr DialogControl kControls[] = {
 constexpr DialogTemplate kTemplate{600, {80, 50}, "MS Shell Dlg", 8, WS_POPUP | WS_VISIBLE, 0, kControls, "uikittest"};
 
 const QRgb kRed = qRgb(255, 0, 0);
-const QRgb kGreyRed = qRgb(77, 77, 77);      // greyscale of red
-const QRgb kBrightRed = qRgb(255, 13, 13);   // brighten of red
+const QRgb kGreyRed = qRgb(77, 77, 77);    // greyscale of red
+const QRgb kBrightRed = qRgb(255, 13, 13); // brighten of red
 
 // A dialog with one owner-drawn button whose normal look is picture 1 (4 x 3, red top-left pixel)
 // in the kit's button stack.
