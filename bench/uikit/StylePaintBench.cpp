@@ -73,6 +73,20 @@ void BM_CachedRepaint(benchmark::State &state)
 }
 BENCHMARK(BM_CachedRepaint)->Unit(benchmark::kMicrosecond);
 
+// One stack marked for drawing anew (a caption button after a frame change), the rest reused.
+void BM_RepaintOneStackMarked(benchmark::State &state)
+{
+    QImage target = makeTarget();
+    Style style = makeStyle();
+    style.Paint(target, target.rect());
+    for (auto _ : state) {
+        style.MarkForRedraw(style.StackCount() - 1);
+        style.Paint(target, target.rect());
+        benchmark::DoNotOptimize(target.constBits());
+    }
+}
+BENCHMARK(BM_RepaintOneStackMarked)->Unit(benchmark::kMicrosecond);
+
 void BM_CopyFloor(benchmark::State &state)
 {
     QImage target = makeTarget();
