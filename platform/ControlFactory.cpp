@@ -1,6 +1,7 @@
 #include "ControlFactory.h"
 
 #include "CommonControls.h"
+#include "ModuleResources.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -12,7 +13,7 @@
 namespace {
 const char *const kIdProperty = "dialogControlId";
 
-QWidget *createWidget(const DialogControl &control, QWidget *parent)
+QWidget *createWidget(const DialogControl &control, const char *module, QWidget *parent)
 {
     const QString text = QString::fromUtf8(control.text ? control.text : "");
     switch (control.kind) {
@@ -43,9 +44,9 @@ QWidget *createWidget(const DialogControl &control, QWidget *parent)
     }
     case ControlKind::StaticIcon: {
         auto *label = new QLabel(parent);
-        const QPixmap icon(text);
+        const QIcon icon = LoadModuleIcon(module, text.toInt());
         if (!icon.isNull())
-            label->setPixmap(icon);
+            label->setPixmap(icon.pixmap(32, 32));
         return label;
     }
     case ControlKind::GroupBox:
@@ -73,9 +74,9 @@ QWidget *createWidget(const DialogControl &control, QWidget *parent)
 }
 } // namespace
 
-QWidget *CreateTemplateControl(const DialogControl &control, BaseUnits base, QWidget *parent)
+QWidget *CreateTemplateControl(const DialogControl &control, BaseUnits base, const char *module, QWidget *parent)
 {
-    QWidget *widget = createWidget(control, parent);
+    QWidget *widget = createWidget(control, module, parent);
     if (!widget)
         return nullptr;
     widget->setProperty(kIdProperty, control.id);

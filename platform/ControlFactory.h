@@ -8,7 +8,8 @@
 
 class QWidget;
 
-QWidget *CreateTemplateControl(const DialogControl &control, BaseUnits base, QWidget *parent);
+// `module` is the template's: a static icon's text is the number of one of its icons.
+QWidget *CreateTemplateControl(const DialogControl &control, BaseUnits base, const char *module, QWidget *parent);
 
 // The number a template gave the widget; 0 for a widget that is not a template control.
 int ControlIdOf(const QWidget *widget);

@@ -55,7 +55,7 @@ bool CDialog::BuildControls()
 
     QWidget *previous = nullptr;
     for (const DialogControl &control : m_template.controls) {
-        QWidget *widget = CreateTemplateControl(control, base, this);
+        QWidget *widget = CreateTemplateControl(control, base, m_template.module, this);
         if (!widget)
             return false;
         if (control.id != IDC_STATIC)

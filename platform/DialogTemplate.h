@@ -9,7 +9,7 @@
 //                                           WS_POPUP | WS_SYSMENU, 0, kAboutControls, "trevane"};
 //
 // Controls are listed in tab order. Positions and sizes are in dialog units (see DialogUnits.h).
-// `module` names the resource tree (":/<module>/...") the dialog's images and icons come from.
+// `module` names the resource tree the dialog's images and icons come from (ModuleResources.h).
 
 #include "WindowConstants.h"
 
@@ -22,7 +22,7 @@ enum class ControlKind {
     CheckBox,        // automatic check box
     StaticText,      // SS_NOPREFIX: '&' shown as it stands
     StaticBlackRect, // filled black rectangle
-    StaticIcon,      // `text` is the icon's resource path, e.g. ":/trevane/icon/128.png"
+    StaticIcon,      // `text` is the number of one of the module's icons, e.g. "128"
     GroupBox,
     Edit,     // WS_BORDER, ES_AUTOHSCROLL
     ListView, // report mode with a header; LVS_SINGLESEL, LVS_NOCOLUMNHEADER

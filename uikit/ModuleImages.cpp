@@ -1,13 +1,16 @@
 #include "ModuleImages.h"
 
+#include "ModuleResources.h"
+
 #include <QImageReader>
 #include <QString>
 
 QImage LoadModuleImage(const char *module, int id)
 {
-    if (!module || !*module)
+    const QString path = ModuleResourcePath(module, ResourceKind::Png, id);
+    if (path.isEmpty())
         return {};
-    QImageReader reader(QStringLiteral(":/%1/png/%2.png").arg(QString::fromUtf8(module)).arg(id), "png");
+    QImageReader reader(path, "png");
     QImage image = reader.read();
     if (image.isNull())
         return {};

@@ -1,11 +1,6 @@
 #pragma once
-// Images by resource number from one module's own resource tree, so a library loaded by another
-// program still draws its own pictures. A module's PNGs live at ":/<module>/png/<number>.png".
-//
-// A module registers its tree with qt_add_resources(<target> "<module>_images" PREFIX "/<module>"
-// FILES png/139.png ...). When the tree is built into a static library, the module calls
-// Q_INIT_RESOURCE(<module>_images) once (outside any namespace) before its first dialog, e.g. in
-// its application object's start-up.
+// Images by resource number from one module's own resource tree (see ModuleResources.h for how a
+// module registers its tree).
 
 #include <QImage>
 

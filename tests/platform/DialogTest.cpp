@@ -3,6 +3,7 @@
 #include "Controls.h"
 #include "MessageBox.h"
 #include "ModalRun.h"
+#include "ModuleResources.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -27,6 +28,7 @@ constexpr int IDC_HIDDEN_LABEL = 202;
 constexpr int IDC_LIST = 203;
 constexpr int IDC_CHECK = 204;
 constexpr int IDC_ACTION = 206;
+constexpr int IDC_ICON = 207;
 
 constexpr DialogControl kControls[] = {
     {IDC_VALUE, ControlKind::Edit, "", {10, 10, 40, 12}, WS_VISIBLE | WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL},
@@ -34,6 +36,7 @@ constexpr DialogControl kControls[] = {
     {IDC_LIST, ControlKind::ListView, "", {60, 2, 100, 42}, WS_VISIBLE | WS_BORDER | LVS_SINGLESEL},
     {IDC_CHECK, ControlKind::CheckBox, "Check", {10, 44, 9, 13}, WS_VISIBLE | WS_DISABLED | WS_TABSTOP},
     {IDC_ACTION, ControlKind::PushButton, "Act", {4, 47, 40, 18}, WS_VISIBLE | WS_TABSTOP},
+    {IDC_ICON, ControlKind::StaticIcon, "128", {30, 28, 20, 20}, WS_VISIBLE},
     {IDCANCEL, ControlKind::PushButton, "Cancel", {60, 47, 52, 18}, WS_VISIBLE | WS_TABSTOP},
     {IDOK, ControlKind::PushButton, "OK", {116, 47, 52, 18}, WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON},
 };
@@ -137,6 +140,18 @@ TEST(Dialog, SizeKindsAndUnknownNumbers)
     EXPECT_EQ(dialog.GetDlgItemText(IDC_VALUE), "6001"); // OnInitDialog loaded the member
 }
 
+TEST(Dialog, StaticIconShowsTheModulesOwnIcon)
+{
+    TestDialog dialog;
+    ASSERT_TRUE(dialog.Create());
+    const auto *icon = dialog.GetDlgItemAs<QLabel>(IDC_ICON);
+    ASSERT_NE(icon, nullptr);
+    EXPECT_FALSE(icon->pixmap().isNull());
+    EXPECT_FALSE(LoadModuleIcon("dialogtest", 128).isNull());
+    EXPECT_TRUE(LoadModuleIcon("dialogtest", 129).isNull());
+    EXPECT_TRUE(LoadModuleIcon("othermodule", 128).isNull());
+}
+
 TEST(Dialog, TwoControlsWithOneNumberFailCreation)
 {
     TestDialog dialog(kTwinTemplate);
@@ -233,6 +248,24 @@ TEST(Dialog, SystemCommandsReachOnSysCommand)
     EXPECT_EQ(dialog.sysCommands[1].first & 0xFFF0, 16u);
     EXPECT_EQ(dialog.sysCommands[2].first, SC_CLOSE);
     EXPECT_EQ(result, IDCANCEL);
+}
+
+TEST(Dialog, SystemMenuOpensByRightClickOnTheCaptionSurfaceAndByAltSpace)
+{
+    TestDialog dialog;
+    dialog.hitTest = HTCAPTION;
+    ASSERT_TRUE(dialog.Create());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    QMenu *menu = dialog.GetSystemMenu(FALSE)->menu();
+
+    sendMouse(&dialog, QEvent::MouseButtonPress, {200, 5}, Qt::RightButton, Qt::RightButton);
+    sendMouse(&dialog, QEvent::MouseButtonRelease, {200, 5}, Qt::RightButton, Qt::NoButton);
+    EXPECT_TRUE(menu->isVisible());
+    menu->hide();
+
+    QTest::keyClick(&dialog, Qt::Key_Space, Qt::AltModifier);
+    EXPECT_TRUE(menu->isVisible());
+    menu->hide();
 }
 
 TEST(Dialog, NoSystemMenuWithoutTheStyle)
