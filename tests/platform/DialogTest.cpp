@@ -17,7 +17,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdint>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -337,4 +340,36 @@ TEST(MessageBoxes, RealYesNoBoxHasYesAsDefault)
     EXPECT_TRUE(yesIsDefault);
     EXPECT_EQ(shownText, "a\nb");
 }
+} // namespace
+
+namespace {
+struct AddressCase {
+    const char *text;
+    const char *shown;
+    int filled;
+};
+
+void PrintTo(const AddressCase &c, std::ostream *os)
+{
+    *os << '"' << c.text << '"';
+}
+
+class IpAddressTextTest : public ::testing::TestWithParam<AddressCase> {};
+
+TEST_P(IpAddressTextTest, FieldsAreReadFromTheirLeadingDigits)
+{
+    IpAddressControl control;
+    control.SetText(GetParam().text);
+    std::array<std::uint8_t, 4> fields{};
+    EXPECT_EQ(control.GetAddress(fields), GetParam().filled);
+    EXPECT_EQ(control.Text(), GetParam().shown);
+    EXPECT_EQ(control.IsBlank(), GetParam().filled == 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, IpAddressTextTest,
+                         ::testing::Values(AddressCase{"192.168.0.10", "192.168.0.10", 4},
+                                           AddressCase{"192.168.0.10 (DHCP)", "192.168.0.10", 4},
+                                           AddressCase{"10.1", "10.1.0.0", 2}, AddressCase{"", "0.0.0.0", 0},
+                                           AddressCase{"300.1.2.3", "255.1.2.3", 4},
+                                           AddressCase{"a.b.c.d", "0.0.0.0", 0}));
 } // namespace
