@@ -1,0 +1,20 @@
+#pragma once
+// Every module keeps its resources in a Qt resource tree of its own, named after the module, so a
+// library loaded by another program still finds its own pictures:
+//   ":/<module>/png/<number>.png"   images of resource type "PNG"
+//   ":/<module>/icon/<number>.png"  icons
+//
+// A module registers its tree with qt_add_resources(<target> "<module>_resources" PREFIX
+// "/<module>" FILES png/139.png icon/128.png ...). When the tree is built into a static library,
+// the module calls Q_INIT_RESOURCE(<module>_resources) once, outside any namespace, before its
+// first dialog (in its application object's start-up, for instance).
+
+#include <QIcon>
+#include <QString>
+
+enum class ResourceKind { Png, Icon };
+
+QString ModuleResourcePath(const char *module, ResourceKind kind, int id);
+
+// A null icon when the module has no such icon.
+QIcon LoadModuleIcon(const char *module, int id);

@@ -1,0 +1,84 @@
+#include "StyleDialog.h"
+
+StyleDialog::StyleDialog(const DialogTemplate &dialogTemplate, QWidget *pParent) : CDialog(dialogTemplate, pParent)
+{
+    MapCommand(IDC_CAPTION_CLOSE, [this] { OnCancel(); });
+    MapCommand(IDC_CAPTION_MINIMIZE, [this] { ShowWindow(SW_MINIMIZE); });
+    MapCommand(IDC_CAPTION_HELP, [this] { SendSysCommand(SC_CAPTION_HELP, 0); });
+}
+
+void StyleDialog::DoDataExchange(CDataExchange *pDX)
+{
+    CDialog::DoDataExchange(pDX);
+    if (m_captionFlags & CAPTION_CLOSE)
+        DDX_Control(pDX, IDC_CAPTION_CLOSE, m_btnClose);
+    if (m_captionFlags & CAPTION_MINIMIZE)
+        DDX_Control(pDX, IDC_CAPTION_MINIMIZE, m_btnMinimize);
+    if (m_captionFlags & CAPTION_HELP)
+        DDX_Control(pDX, IDC_CAPTION_HELP, m_btnHelp);
+}
+
+BOOL StyleDialog::OnInitDialog()
+{
+    CDialog::OnInitDialog();
+
+    const QRect frame = CalcWindowRect(QRect());
+    const QPoint frameOffset(-frame.left(), -frame.top());
+    m_rcWindow = ScreenToClient(GetWindowRect()).translated(frameOffset);
+    m_rcClient = GetClientRect();
+
+    if (!m_strTitle.isEmpty())
+        SetWindowText(m_strTitle);
+    ModifyStyle(WS_MAXIMIZEBOX, 0);
+
+    if (m_captionFlags & CAPTION_CLOSE)
+        SetImageButtonLooks(m_btnClose, IDB_CAPTION_CLOSE);
+    if (m_captionFlags & CAPTION_MINIMIZE)
+        SetImageButtonLooks(m_btnMinimize, IDB_CAPTION_MINIMIZE);
+    if (m_captionFlags & CAPTION_HELP)
+        SetImageButtonLooks(m_btnHelp, IDB_CAPTION_HELP);
+    return TRUE;
+}
+
+void StyleDialog::SetImageButtonLooks(StyleButton &button, int imageId)
+{
+    const QRect client = button.GetClientRect();
+    const char *module = ResourceModule();
+
+    LayerStack normal(client);
+    normal.AddImage(module, imageId);
+    LayerStack pressed(client);
+    pressed.AddImage(module, imageId, QPoint(1, 1));
+    LayerStack hot(client);
+    hot.AddImage(module, imageId, QPoint(0, 0), Effect::Brighten);
+    LayerStack disabled(client);
+    disabled.AddImage(module, imageId, QPoint(0, 0), Effect::Greyscale);
+
+    button.SetNormalLook(normal);
+    button.SetPressedLook(pressed);
+    button.SetHotLook(hot);
+    button.SetDisabledLook(disabled);
+    button.SetBackgroundLook(LayerStack::ButtonBase(client, 0x00000000));
+}
+
+void StyleDialog::OnWindowPosChanging(UINT flags)
+{
+    if (flags & SWP_FRAMECHANGED)
+        m_bRefresh = 1;
+    CDialog::OnWindowPosChanging(flags);
+}
+
+BOOL StyleDialog::OnEraseBkgnd(QImage &dc)
+{
+    if (m_bRefresh) {
+        if (m_captionFlags & CAPTION_CLOSE)
+            m_btnClose.MarkLooksForRedraw();
+        if (m_captionFlags & CAPTION_MINIMIZE)
+            m_btnMinimize.MarkLooksForRedraw();
+        if (m_captionFlags & CAPTION_HELP)
+            m_btnHelp.MarkLooksForRedraw();
+        m_bRefresh = 0;
+    }
+    Q_UNUSED(dc); // the derived dialog paints its background after this
+    return TRUE;
+}

@@ -1,0 +1,72 @@
+#pragma once
+// The skinned dialog base of the system's two dialogs. It records the window's geometry for the
+// skin builders, makes m_strTitle the window text, takes the maximise box off, and gives up to
+// three caption buttons their looks from one image each:
+//
+//   class CMyDlg : public StyleDialog {
+//       CMyDlg() : StyleDialog(kTemplate102) {}
+//       BOOL OnInitDialog() override
+//       {
+//           m_captionFlags = CAPTION_CLOSE | CAPTION_MINIMIZE | CAPTION_HELP; // before the base runs
+//           m_strTitle = "...";
+//           StyleDialog::OnInitDialog();
+//           ...
+//       }
+//       BOOL OnEraseBkgnd(QImage &dc) override
+//       {
+//           StyleDialog::OnEraseBkgnd(dc);
+//           m_bgStyle.Paint(dc, m_rcWindow);
+//           return TRUE;
+//       }
+//   };
+//
+// The caption images are read from the template's module (":/<module>/png/148.png" and so on).
+
+#include "Dialog.h"
+#include "StyleButton.h"
+
+#include <QRect>
+#include <QString>
+
+#include <cstdint>
+
+inline constexpr std::uint32_t CAPTION_CLOSE = 2;
+inline constexpr std::uint32_t CAPTION_MINIMIZE = 4;
+inline constexpr std::uint32_t CAPTION_HELP = 8;
+
+inline constexpr int IDC_CAPTION_CLOSE = 1008;    // "E"
+inline constexpr int IDC_CAPTION_MINIMIZE = 1007; // "M"
+inline constexpr int IDC_CAPTION_HELP = 1017;     // "?"
+
+inline constexpr int IDB_CAPTION_CLOSE = 148;
+inline constexpr int IDB_CAPTION_MINIMIZE = 147;
+inline constexpr int IDB_CAPTION_HELP = 158;
+
+// The system command the help button sends; the launcher's handler opens its About box for it.
+inline constexpr UINT SC_CAPTION_HELP = 16;
+
+class StyleDialog : public CDialog {
+    Q_OBJECT
+public:
+    explicit StyleDialog(const DialogTemplate &dialogTemplate, QWidget *pParent = nullptr);
+
+    BOOL OnInitDialog() override;
+    BOOL OnEraseBkgnd(QImage &dc) override;
+    void OnWindowPosChanging(UINT flags) override;
+
+    // Normal: the image at the corner; pressed: moved one pixel right and down; hot: brightened;
+    // disabled: greyscale; background: a transparent fill. Each one stack over the client area.
+    void SetImageButtonLooks(StyleButton &button, int imageId);
+
+    std::uint32_t m_captionFlags = 0;
+    StyleButton m_btnClose;
+    StyleButton m_btnMinimize;
+    StyleButton m_btnHelp;
+    QRect m_rcWindow;
+    QRect m_rcClient;
+    int m_bRefresh = 1;
+    QString m_strTitle;
+
+protected:
+    void DoDataExchange(CDataExchange *pDX) override;
+};

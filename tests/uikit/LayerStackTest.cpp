@@ -1,0 +1,167 @@
+#include "LayerStack.h"
+#include "ModuleImages.h"
+#include "Style.h"
+
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+namespace {
+// Test pictures: 1 is 4 x 3 blue with a red top-left pixel; 2 is 16 x 16 green.
+constexpr const char *kModule = "uikittest";
+const QRgb kRed = qRgb(255, 0, 0);
+const QRgb kBlue = qRgb(0, 0, 255);
+const QRgb kGreen = qRgb(0, 255, 0);
+const QRgb kPaper = qRgb(10, 20, 30);
+
+QImage paper(int w = 20, int h = 20, QRgb colour = kPaper)
+{
+    QImage image(w, h, QImage::Format_ARGB32_Premultiplied);
+    image.fill(colour);
+    return image;
+}
+
+QImage paintStack(const LayerStack &stack, QImage target = paper())
+{
+    Style style;
+    style.AddStack(stack);
+    style.Paint(target, target.rect());
+    return target;
+}
+
+TEST(ModuleImages, PngDecodingIsAvailable)
+{
+    EXPECT_TRUE(PngDecodingAvailable());
+    EXPECT_EQ(LoadModuleImage(kModule, 1).size(), QSize(4, 3));
+}
+
+TEST(LayerStack, MissingImageDrawsNothing)
+{
+    LayerStack stack(QRect(0, 0, 20, 20));
+    stack.AddImage(kModule, 999);
+    stack.AddImage("nosuchmodule", 1);
+    stack.AddImage(nullptr, 1);
+    EXPECT_EQ(paintStack(stack), paper());
+}
+
+TEST(LayerStack, SmallerImageKeepsItsSizeAtTheOffset)
+{
+    LayerStack stack(QRect(2, 2, 10, 10));
+    stack.AddImage(kModule, 1, QPoint(1, 1));
+    const QImage out = paintStack(stack);
+    EXPECT_EQ(out.pixel(3, 3), kRed);
+    EXPECT_EQ(out.pixel(6, 5), kBlue);
+    EXPECT_EQ(out.pixel(7, 3), kPaper);
+    EXPECT_EQ(out.pixel(3, 6), kPaper);
+}
+
+TEST(LayerStack, LargerImageIsScaledDownIntoTheStack)
+{
+    LayerStack stack(QRect(0, 0, 8, 4));
+    stack.AddImage(kModule, 2);
+    const QImage out = paintStack(stack);
+    EXPECT_EQ(out.pixel(0, 0), kGreen);
+    EXPECT_EQ(out.pixel(7, 3), kGreen);
+    EXPECT_EQ(out.pixel(8, 0), kPaper);
+    EXPECT_EQ(out.pixel(0, 4), kPaper);
+}
+
+TEST(LayerStack, DrawingIsClippedToTheStack)
+{
+    LayerStack stack(QRect(0, 0, 8, 8));
+    stack.AddImage(kModule, 2, QPoint(6, 0));
+    const QImage out = paintStack(stack);
+    EXPECT_EQ(out.pixel(7, 0), kGreen);
+    EXPECT_EQ(out.pixel(8, 0), kPaper);
+    EXPECT_EQ(out.pixel(5, 0), kPaper);
+}
+
+TEST(LayerStack, OutlineIsDrawnLastOnTheOutermostPixels)
+{
+    LayerStack stack(QRect(1, 1, 6, 5));
+    stack.SetOutline(1, 0xFF000000, 0xFF000000);
+    stack.AddFill(0xFFFFFFFF);
+    const QImage out = paintStack(stack);
+    for (const QPoint edge : {QPoint(1, 1), QPoint(6, 1), QPoint(1, 5), QPoint(6, 5), QPoint(3, 1), QPoint(6, 3)})
+        EXPECT_EQ(out.pixel(edge), qRgb(0, 0, 0)) << edge.x() << ',' << edge.y();
+    EXPECT_EQ(out.pixel(2, 2), qRgb(255, 255, 255));
+    EXPECT_EQ(out.pixel(0, 0), kPaper);
+    EXPECT_EQ(out.pixel(7, 6), kPaper);
+}
+
+TEST(LayerStack, TransparentFillLeavesThePixels)
+{
+    LayerStack stack = LayerStack::ButtonBase(QRect(0, 0, 20, 20), 0x00000000);
+    EXPECT_EQ(paintStack(stack), paper());
+}
+
+TEST(LayerStack, MergeKeepsTheFirstRectangleAndPutsItsLayersFirst)
+{
+    LayerStack image(QRect(0, 0, 3, 3));
+    image.AddImage(kModule, 1);
+    const LayerStack merged = LayerStack::Merge(LayerStack::ButtonBase(QRect(0, 0, 10, 10), 0xFFFF0000), image);
+    EXPECT_EQ(merged.Rect(), QRect(0, 0, 10, 10));
+    const QImage out = paintStack(merged);
+    EXPECT_EQ(out.pixel(0, 0), kRed);
+    EXPECT_EQ(out.pixel(3, 2), kBlue); // the image keeps its own 4 x 3 in the larger stack
+    EXPECT_EQ(out.pixel(9, 9), kRed);  // the fill, under the image
+    EXPECT_EQ(out.pixel(10, 10), kPaper);
+}
+
+TEST(Style, StackRenderingIsReusedUntilMarked)
+{
+    Style style;
+    LayerStack veil(QRect(0, 0, 10, 20));
+    veil.AddFill(0x80000000); // half-transparent black over whatever lies beneath
+    style.AddStack(veil);
+
+    QImage target = paper(20, 20, qRgb(255, 255, 255));
+    style.Paint(target, target.rect());
+    const QRgb overWhite = target.pixel(0, 0);
+
+    target.fill(qRgb(255, 0, 0));
+    style.Paint(target, target.rect());
+    EXPECT_EQ(target.pixel(0, 0), overWhite) << "the kept rendering is copied";
+    EXPECT_EQ(target.pixel(15, 0), qRgb(255, 0, 0)) << "outside every stack the target's pixels stay";
+
+    style.MarkForRedraw();
+    target.fill(qRgb(255, 0, 0));
+    style.Paint(target, target.rect());
+    EXPECT_EQ(qGreen(target.pixel(0, 0)), 0);
+    EXPECT_GT(qRed(target.pixel(0, 0)), 100) << "drawn anew over the red target";
+}
+
+TEST(Style, MarkingOneStackRedrawsOnlyThatOne)
+{
+    Style style;
+    LayerStack ground(QRect(0, 0, 20, 20));
+    ground.AddFill(0xFFFFFFFF);
+    style.AddStack(ground);
+    LayerStack spot(QRect(5, 5, 5, 5));
+    spot.AddImage(kModule, 2);
+    style.AddStack(spot);
+
+    QImage target = paper();
+    style.Paint(target, target.rect());
+    EXPECT_EQ(target.pixel(6, 6), kGreen);
+
+    style.MarkForRedraw(1);
+    style.Paint(target, target.rect());
+    EXPECT_EQ(target.pixel(6, 6), kGreen);
+    EXPECT_EQ(target.pixel(0, 0), qRgb(255, 255, 255));
+}
+
+TEST(Style, PaintsIntoARectangleOfTheTarget)
+{
+    Style style;
+    LayerStack stack(QRect(0, 0, 4, 3));
+    stack.AddImage(kModule, 1);
+    style.AddStack(stack);
+    QImage target = paper();
+    style.Paint(target, QRect(10, 10, 5, 5));
+    EXPECT_EQ(target.pixel(10, 10), kRed);
+    EXPECT_EQ(target.pixel(13, 12), kBlue);
+    EXPECT_EQ(target.pixel(0, 0), kPaper);
+    EXPECT_EQ(target.pixel(14, 14), kPaper);
+}
+} // namespace

@@ -1,0 +1,40 @@
+#pragma once
+// An ordered list of layer stacks painted into a target image over a rectangle. The stacks'
+// rectangles are relative to the rectangle's top-left corner.
+//
+// Painting works on an off-screen buffer that starts as a copy of the target's pixels; each
+// stack draws anti-aliased, clipped to its rectangle, its outline last; a stack's rendering is
+// kept and reused until the stack is marked for drawing anew; the buffer is copied back.
+//
+// When no stack needs drawing and the stacks cover the whole rectangle, the result cannot differ
+// from the last one, so the kept buffer is copied back at once.
+
+#include "LayerStack.h"
+
+#include <QImage>
+#include <QRect>
+
+#include <vector>
+
+class Style {
+public:
+    void AddStack(const LayerStack &stack);
+    [[nodiscard]] std::size_t StackCount() const { return m_stacks.size(); }
+    [[nodiscard]] const LayerStack &Stack(std::size_t index) const { return m_stacks.at(index); }
+    [[nodiscard]] bool IsEmpty() const { return m_stacks.empty(); }
+    void Clear();
+
+    // Marks every stack, or one, for drawing anew at the next paint.
+    void MarkForRedraw();
+    void MarkForRedraw(std::size_t index);
+
+    // `target` must be ARGB32 premultiplied (or RGB32); `rect` is clipped to it.
+    void Paint(QImage &target, const QRect &rect);
+
+private:
+    [[nodiscard]] bool CanReuseBuffer(QSize size) const;
+
+    std::vector<LayerStack> m_stacks;
+    QImage m_buffer;
+    bool m_covers = false; // whether the stacks cover the whole of m_buffer
+};
