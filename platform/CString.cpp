@@ -131,3 +131,8 @@ std::string_view CString::view() const noexcept
         return {};
     return {m_chars, reinterpret_cast<const Header *>(m_chars)[-1].length};
 }
+
+int CString::GetRefCount() const noexcept
+{
+    return m_chars ? reinterpret_cast<const Header *>(m_chars)[-1].refs.load(std::memory_order_relaxed) : 0;
+}

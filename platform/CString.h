@@ -31,6 +31,9 @@ public:
     [[nodiscard]] const char *GetString() const noexcept { return m_chars ? m_chars : ""; }
     operator const char *() const noexcept { return GetString(); }
     [[nodiscard]] std::string_view view() const noexcept;
+    // How many strings share these characters (0 for the empty string); for checks that a record
+    // handed across a library call comes back with its sharing balanced.
+    [[nodiscard]] int GetRefCount() const noexcept;
 
     friend bool operator==(const CString &a, const CString &b) noexcept { return a.view() == b.view(); }
     friend bool operator==(const CString &a, std::string_view b) noexcept { return a.view() == b; }

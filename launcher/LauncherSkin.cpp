@@ -1,0 +1,64 @@
+// The launcher's skin: which picture is drawn where, built once from the controls' positions.
+
+#include "LauncherResources.h"
+#include "ORVIK100SetDlg.h"
+
+namespace {
+constexpr QRgb kOpaqueBlack = 0xFF000000;
+constexpr QRgb kTransparent = 0x00000000;
+} // namespace
+
+void CORVIK100SetDlg::BuildSkin()
+{
+    const int W = m_rcClient.width();
+    const int H = m_rcClient.height();
+
+    LayerStack frame(m_rcClient);
+    frame.AddFill(kOpaqueBlack);
+    frame.SetOutline(1, kOpaqueBlack, kOpaqueBlack);
+    m_bgStyle.AddStack(frame);
+
+    // The top edge is where the screen's origin lies in client coordinates, plus one; the skin is
+    // built while the window still sits at the screen's corner, which makes it 1.
+    constexpr int top = 1;
+    LayerStack background(QRect(QPoint(2, top), QPoint(W - 2, H - 2)));
+    background.AddImage(kLauncherModule, IDB_BACKGROUND);
+    m_bgStyle.AddStack(background);
+
+    const int T = ScreenToClient(m_stcMarks[0].GetWindowRect()).top();
+    LayerStack titleBar(QRect(1, 1, W - 2, T - 1));
+    titleBar.AddImage(kLauncherModule, IDB_TITLE_BAR);
+    titleBar.AddImage(kLauncherModule, m_nTitleImage, QPoint(15, 15));
+    m_bgStyle.AddStack(titleBar);
+
+    const std::pair<StyleButton *, int> tiles[] = {
+        {&m_btnPortSetup, IDB_TILE_PORT_SETUP}, {&m_btnCorvain, IDB_TILE_CORVAIN}, {&m_btnGrivel, IDB_TILE_GRIVEL},
+        {&m_btnTasmer, IDB_TILE_TASMER},        {&m_btnWicken, IDB_TILE_WICKEN},   {&m_btnExit, IDB_TILE_EXIT},
+        {&m_btnDeltor, IDB_TILE_DELTOR},
+    };
+    for (const auto &[button, image] : tiles) {
+        const QRect window = button->GetWindowRect();
+        const QRect rect(0, 0, window.width() - 1, window.height() - 1);
+        LayerStack tile(rect);
+        tile.AddImage(kLauncherModule, image);
+        const LayerStack look = LayerStack::Merge(LayerStack::ButtonBase(rect, kTransparent), tile);
+        button->SetNormalLook(look);
+        button->SetHotLook(look); // hovering changes nothing that can be seen
+        if (button == &m_btnCorvain || button == &m_btnGrivel || button == &m_btnTasmer || button == &m_btnDeltor) {
+            button->SetDisabledLookFlag(TRUE);
+            button->EnableWindow(FALSE);
+        }
+    }
+
+    const std::pair<CStatic *, int> labels[] = {
+        {&m_stcMarks[1], IDB_LABEL_PORT_SETUP}, {&m_stcMarks[2], IDB_LABEL_CORVAIN}, {&m_stcMarks[3], IDB_LABEL_GRIVEL},
+        {&m_stcMarks[4], IDB_LABEL_TASMER},     {&m_stcMarks[5], IDB_LABEL_WICKEN},  {&m_stcMarks[6], IDB_LABEL_EXIT},
+        {&m_stcDeltorMark, IDB_LABEL_DELTOR},
+    };
+    for (const auto &[label, image] : labels) {
+        const QPoint corner = ScreenToClient(label->GetWindowRect()).topLeft() + QPoint(1, 1);
+        LayerStack stack(QRect(corner, QPoint(W - 2, H - 2)));
+        stack.AddImage(kLauncherModule, image);
+        m_bgStyle.AddStack(stack);
+    }
+}

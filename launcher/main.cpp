@@ -1,0 +1,25 @@
+// Trevane: binds the six task libraries from its own folder, then runs the launcher's window.
+
+#include "ORVIK100SetApp.h"
+#include "TaskLibraries.h"
+
+#include <QApplication>
+
+#include <cstdio>
+
+int main(int argc, char **argv)
+{
+    // As the system loader would: a missing library or entry stops the program before any window,
+    // with one line and status 127.
+    std::string error;
+    const auto libraries = TaskLibraries::Bind(ProgramFolder(), error);
+    if (!libraries) {
+        std::fprintf(stderr, "Trevane: error while loading shared libraries: %s\n", error.c_str());
+        return 127;
+    }
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Trevane"));
+    QApplication::setApplicationVersion(QStringLiteral("2.0.7.0"));
+    theApp.InitInstance(libraries->Entries());
+    return theApp.ExitInstance();
+}

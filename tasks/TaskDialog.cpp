@@ -1,0 +1,54 @@
+#include "TaskDialog.h"
+
+namespace {
+constexpr DialogControl kTaskControls[] = {
+    {IDC_TASK_TITLE, ControlKind::StaticText, "", {8, 8, 244, 10}, WS_VISIBLE | SS_NOPREFIX},
+    {IDC_TASK_NOTE, ControlKind::StaticText, "", {8, 20, 244, 10}, WS_VISIBLE | SS_NOPREFIX},
+    {IDC_TASK_PATH, ControlKind::StaticText, "", {8, 36, 244, 10}, WS_VISIBLE | SS_NOPREFIX},
+    {IDC_TASK_READY_RECEIVED, ControlKind::StaticText, "", {8, 48, 244, 10}, WS_VISIBLE | SS_NOPREFIX},
+    {IDC_TASK_READY, ControlKind::CheckBox, "The printer is ready", {8, 64, 160, 12}, WS_VISIBLE | WS_TABSTOP},
+    {IDOK, ControlKind::PushButton, "OK", {146, 84, 50, 16}, WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON},
+    {IDCANCEL, ControlKind::PushButton, "Cancel", {202, 84, 50, 16}, WS_VISIBLE | WS_TABSTOP},
+};
+constexpr DialogTemplate kTaskTemplate{3000, {260, 108},    "MS Shell Dlg", 9, WS_POPUP | WS_CAPTION | WS_SYSMENU,
+                                       0,    kTaskControls, "tasks"};
+} // namespace
+
+CTaskDlg::CTaskDlg(const TaskDescription &task, const ModuleContext &received)
+    : CDialog(kTaskTemplate), m_task(task), m_received(received)
+{
+}
+
+void CTaskDlg::DoDataExchange(CDataExchange *pDX)
+{
+    CDialog::DoDataExchange(pDX);
+    DDX_Check(pDX, IDC_TASK_READY, m_nReady);
+}
+
+BOOL CTaskDlg::OnInitDialog()
+{
+    m_nReady = m_received.ready == 1 ? 1 : 0;
+    CDialog::OnInitDialog();
+    SetWindowText(QString::fromUtf8(m_task.title));
+    SetDlgItemText(IDC_TASK_TITLE,
+                   QStringLiteral("%1 (%2)").arg(QString::fromUtf8(m_task.title), QString::fromUtf8(m_task.library)));
+    SetDlgItemText(IDC_TASK_NOTE, QStringLiteral("This release shows the record it was given; the task's own steps "
+                                                 "come with a later one."));
+    SetDlgItemText(IDC_TASK_PATH,
+                   QStringLiteral("Settings file: %1").arg(QString::fromUtf8(m_received.iniPath.GetString())));
+    SetDlgItemText(IDC_TASK_READY_RECEIVED, QStringLiteral("Printer ready: %1").arg(m_received.ready));
+    if (!m_task.asksReady) {
+        if (QWidget *check = GetDlgItem(IDC_TASK_READY))
+            check->hide();
+    }
+    return TRUE;
+}
+
+ModuleContext RunTaskDialog(const TaskDescription &task, const ModuleContext &received)
+{
+    ModuleContext result(received);
+    CTaskDlg dlg(task, received);
+    if (dlg.DoModal() == IDOK && task.asksReady)
+        result.ready = static_cast<std::uint8_t>(dlg.m_nReady);
+    return result;
+}

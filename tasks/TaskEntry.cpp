@@ -1,0 +1,21 @@
+// The entry of one task library; TASK_LIBRARY, TASK_TITLE and TASK_ASKS_READY name the task.
+
+#include "Application.h"
+#include "TaskDialog.h"
+#include "TaskModule.h"
+
+namespace {
+constexpr TaskDescription kTask{TASK_LIBRARY, TASK_TITLE, TASK_ASKS_READY != 0};
+} // namespace
+
+extern "C" TASK_MODULE_EXPORT ModuleContext TaskModuleEntry(ModuleContext context)
+{
+    try {
+        const ScopedApplication application;
+        if (!application.CanShowWidgets())
+            return context;
+        return RunTaskDialog(kTask, context);
+    } catch (...) {
+        return context; // nothing crosses the library's edge; the launcher keeps going
+    }
+}
