@@ -21,14 +21,8 @@ CORVIK100SetDlg::~CORVIK100SetDlg() = default;
 
 void CORVIK100SetDlg::DoDataExchange(CDataExchange *pDX)
 {
-    // The base's bindings are made here, in the launcher's own order.
-    CDialog::DoDataExchange(pDX);
-    if (m_captionFlags & CAPTION_CLOSE)
-        DDX_Control(pDX, IDC_CAPTION_CLOSE, m_btnClose);
-    if (m_captionFlags & CAPTION_MINIMIZE)
-        DDX_Control(pDX, IDC_CAPTION_MINIMIZE, m_btnMinimize);
-    if (m_captionFlags & CAPTION_HELP)
-        DDX_Control(pDX, IDC_CAPTION_HELP, m_btnHelp);
+    // The caption buttons first (1008, 1007, 1017, each by its flag), then the tiles and marks.
+    StyleDialog::DoDataExchange(pDX);
     DDX_Control(pDX, IDC_BTN_PORT_SETUP, m_btnPortSetup);
     DDX_Control(pDX, IDC_BTN_CORVAIN, m_btnCorvain);
     DDX_Control(pDX, IDC_BTN_GRIVEL, m_btnGrivel);

@@ -19,6 +19,7 @@ int main(int argc, char **argv)
     }
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Trevane"));
+    // The file version the program carries; the About box shows its own fixed line.
     QApplication::setApplicationVersion(QStringLiteral("2.0.7.0"));
     theApp.InitInstance(libraries->Entries());
     return theApp.ExitInstance();

@@ -2,7 +2,6 @@
 
 #include "Painting.h"
 
-#include <QLinearGradient>
 #include <QPainterPath>
 #include <QPolygonF>
 #include <QRadialGradient>
@@ -26,9 +25,8 @@ QImage blankTile(int width, int height)
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(0, 0, 0, 70));
     p.drawRoundedRect(face.translated(3, 4), 22, 22);
-    QLinearGradient shade(face.topLeft(), face.bottomLeft());
-    shade.setColorAt(0, QColor(250, 250, 250));
-    shade.setColorAt(1, QColor(212, 214, 218));
+    const QLinearGradient shade =
+        verticalGradient(face.top(), face.bottom(), QColor(250, 250, 250), QColor(212, 214, 218));
     p.setBrush(shade);
     p.setPen(QPen(QColor(160, 162, 168), 1.2));
     p.drawRoundedRect(face, 22, 22);
@@ -86,16 +84,13 @@ QImage logoSetupTile()
     p.drawRect(frame);
     const QRectF photo = frame.adjusted(6, 6, -6, -6);
     p.setClipRect(photo);
-    QLinearGradient sky(photo.topLeft(), QPointF(photo.left(), photo.top() + 45));
-    sky.setColorAt(0, QColor(70, 150, 235));
-    sky.setColorAt(1, QColor(180, 220, 250));
+    const QLinearGradient sky =
+        verticalGradient(photo.top(), photo.top() + 45, QColor(70, 150, 235), QColor(180, 220, 250));
     p.fillRect(photo, sky);
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(255, 215, 60));
     p.drawEllipse(QPointF(30, -22), 11, 11);
-    QLinearGradient sea(QPointF(0, 2), QPointF(0, 22));
-    sea.setColorAt(0, QColor(20, 110, 180));
-    sea.setColorAt(1, QColor(40, 160, 200));
+    const QLinearGradient sea = verticalGradient(2, 22, QColor(20, 110, 180), QColor(40, 160, 200));
     p.fillRect(QRectF(photo.left(), 2, photo.width(), 22), sea);
     p.setPen(QPen(QColor(220, 240, 255), 1.5));
     for (int i = 0; i < 4; ++i)
@@ -129,9 +124,7 @@ QImage userSetupTile()
     p.setPen(QPen(QColor(150, 150, 150), 1.2));
     p.drawRect(QRectF(58, 28, 64, 40));
     // The printer's body.
-    QLinearGradient body(QPointF(0, 62), QPointF(0, 128));
-    body.setColorAt(0, QColor(120, 128, 140));
-    body.setColorAt(1, QColor(55, 60, 70));
+    const QLinearGradient body = verticalGradient(62, 128, QColor(120, 128, 140), QColor(55, 60, 70));
     p.setBrush(body);
     p.setPen(QPen(QColor(35, 38, 45), 1.5));
     p.drawRoundedRect(QRectF(30, 62, 120, 64), 10, 10);
@@ -161,9 +154,8 @@ QImage sampleTile()
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(0, 0, 0, 60));
     p.drawRect(note.translated(4, 5));
-    QLinearGradient paper(note.topLeft(), note.bottomLeft());
-    paper.setColorAt(0, QColor(255, 244, 140));
-    paper.setColorAt(1, QColor(250, 220, 90));
+    const QLinearGradient paper =
+        verticalGradient(note.top(), note.bottom(), QColor(255, 244, 140), QColor(250, 220, 90));
     p.setBrush(paper);
     p.setPen(QPen(QColor(200, 170, 60), 1));
     p.drawRect(note);
@@ -192,9 +184,7 @@ QImage networkTile()
     p.setBrush(QColor(50, 54, 62));
     p.setPen(QPen(QColor(25, 27, 32), 1.5));
     p.drawRoundedRect(QRectF(24, 32, 92, 70), 6, 6);
-    QLinearGradient screen(QPointF(0, 38), QPointF(0, 96));
-    screen.setColorAt(0, QColor(110, 190, 255));
-    screen.setColorAt(1, QColor(30, 90, 190));
+    const QLinearGradient screen = verticalGradient(38, 96, QColor(110, 190, 255), QColor(30, 90, 190));
     p.setBrush(screen);
     p.setPen(Qt::NoPen);
     p.drawRect(QRectF(31, 39, 78, 56));
@@ -234,9 +224,7 @@ QImage firmwareTile()
     QPainter p(&image);
     prepare(p);
     // The disk drive: a metal case with its platter and arm.
-    QLinearGradient metal(QPointF(0, 84), QPointF(0, 146));
-    metal.setColorAt(0, QColor(225, 228, 234));
-    metal.setColorAt(1, QColor(140, 146, 156));
+    const QLinearGradient metal = verticalGradient(84, 146, QColor(225, 228, 234), QColor(140, 146, 156));
     p.setBrush(metal);
     p.setPen(QPen(QColor(80, 84, 92), 1.5));
     p.drawRoundedRect(QRectF(34, 86, 112, 60), 8, 8);
@@ -256,9 +244,7 @@ QImage firmwareTile()
     QPolygonF arrow;
     arrow << QPointF(74, 20) << QPointF(106, 20) << QPointF(106, 52) << QPointF(124, 52) << QPointF(90, 86)
           << QPointF(56, 52) << QPointF(74, 52);
-    QLinearGradient green(QPointF(0, 20), QPointF(0, 86));
-    green.setColorAt(0, QColor(120, 230, 110));
-    green.setColorAt(1, QColor(20, 150, 40));
+    const QLinearGradient green = verticalGradient(20, 86, QColor(120, 230, 110), QColor(20, 150, 40));
     p.setBrush(green);
     p.setPen(QPen(QColor(10, 100, 25), 1.5));
     p.drawPolygon(arrow);

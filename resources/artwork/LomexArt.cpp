@@ -2,8 +2,6 @@
 
 #include "Painting.h"
 
-#include <QLinearGradient>
-
 namespace artwork {
 namespace {
 
@@ -24,9 +22,7 @@ QImage buttonFace(const QString &text)
     QPainter p(&image);
     prepare(p);
     const QRectF face(1, 1, 240, 62);
-    QLinearGradient blue(face.topLeft(), face.bottomLeft());
-    blue.setColorAt(0, QColor(90, 160, 235));
-    blue.setColorAt(1, QColor(20, 75, 160));
+    const QLinearGradient blue = verticalGradient(face.top(), face.bottom(), QColor(90, 160, 235), QColor(20, 75, 160));
     p.setBrush(blue);
     p.setPen(QPen(QColor(140, 140, 140), 2));
     p.drawRoundedRect(face, 10, 10);

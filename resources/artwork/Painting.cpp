@@ -16,6 +16,14 @@ QImage blankImage(int width, int height)
     return image;
 }
 
+QLinearGradient verticalGradient(double top, double bottom, const QColor &from, const QColor &to)
+{
+    QLinearGradient gradient(QPointF(0, top), QPointF(0, bottom));
+    gradient.setColorAt(0, from);
+    gradient.setColorAt(1, to);
+    return gradient;
+}
+
 void prepare(QPainter &painter)
 {
     painter.setRenderHint(QPainter::Antialiasing);

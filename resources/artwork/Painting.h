@@ -3,6 +3,7 @@
 
 #include <QColor>
 #include <QImage>
+#include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
 #include <QString>
@@ -11,6 +12,9 @@ namespace artwork {
 
 // A transparent ARGB picture of the given size.
 QImage blankImage(int width, int height);
+
+// From `from` at `top` down to `to` at `bottom`.
+QLinearGradient verticalGradient(double top, double bottom, const QColor &from, const QColor &to);
 
 // A painter with anti-aliasing for shapes and text.
 void prepare(QPainter &painter);
