@@ -13,6 +13,7 @@
 
 #include <dlfcn.h>
 
+#include <memory>
 #include <string>
 
 namespace {
@@ -37,9 +38,9 @@ TEST_P(TaskLibraryTest, ShowsTheRecordAndReturnsItWithTheAnswer)
 {
     const DialogCase &c = GetParam();
     const std::string path = std::string(TASK_FOLDER) + "/" + c.library;
-    void *library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    const std::unique_ptr<void, int (*)(void *)> library(dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL), dlclose);
     ASSERT_NE(library, nullptr) << dlerror();
-    auto entry = reinterpret_cast<TaskModuleEntryFunction>(dlsym(library, "TaskModuleEntry"));
+    auto entry = reinterpret_cast<TaskModuleEntryFunction>(dlsym(library.get(), "TaskModuleEntry"));
     ASSERT_NE(entry, nullptr);
 
     ModuleContext context;
@@ -72,7 +73,6 @@ TEST_P(TaskLibraryTest, ShowsTheRecordAndReturnsItWithTheAnswer)
     EXPECT_EQ(returned.iniPath, "/srv/shop/Log.ini");
     EXPECT_EQ(returned.valueA, 4242u);
     EXPECT_EQ(context.iniPath.GetRefCount(), 2) << "shared by the caller's record and the returned one only";
-    dlclose(library);
 }
 
 INSTANTIATE_TEST_SUITE_P(Tasks, TaskLibraryTest,
