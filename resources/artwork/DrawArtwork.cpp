@@ -3,6 +3,7 @@
 // the build uses the committed PNGs.
 
 #include "Artwork.h"
+#include "PngWriter.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -14,7 +15,7 @@ namespace {
 bool save(const QImage &image, const QString &folder, int id)
 {
     const QString path = QStringLiteral("%1/%2.png").arg(folder).arg(id);
-    if (!QDir().mkpath(folder) || !image.save(path, "png")) {
+    if (!QDir().mkpath(folder) || !WriteFastPng(image, path)) {
         std::fprintf(stderr, "draw_artwork: cannot write %s\n", qPrintable(path));
         return false;
     }
