@@ -1,0 +1,67 @@
+/* A program outside the system: no Qt of its own, it loads libLomex.so with dlopen and
+ * calls the entry three times. The test driver's timer closes each dialog: EXIT, Escape,
+ * EXIT. Every call must return 0 (nothing was sent) and every dialog must have been shown
+ * and closed by the timer. Exit status 0 when all of that held. */
+#include <dlfcn.h>
+#include <stdio.h>
+#include <string.h>
+
+typedef unsigned char (*EntryFn)(void);
+typedef void (*CloseAfterFn)(int milliseconds, int how);
+typedef int (*ClosedCountFn)(void);
+
+enum { kCloseWithExit = 1, kCloseWithEscape = 2 };
+
+/* Copies the symbol's address into the function pointer at `function` (ISO C has no cast
+ * from an object pointer to a function pointer). */
+static int Bind(void *library, const char *name, void *function, size_t size)
+{
+    void *symbol = dlsym(library, name);
+    if (symbol == NULL) {
+        fprintf(stderr, "no %s: %s\n", name, dlerror());
+        return 0;
+    }
+    memcpy(function, &symbol, size);
+    return 1;
+}
+
+int main(int argc, char **argv)
+{
+    if (argc != 3) {
+        fprintf(stderr, "usage: lomex_dlopen_client <libLomex.so> <test driver library>\n");
+        return 2;
+    }
+    void *lomex = dlopen(argv[1], RTLD_NOW | RTLD_LOCAL);
+    void *driver = dlopen(argv[2], RTLD_NOW | RTLD_LOCAL);
+    if (lomex == NULL || driver == NULL) {
+        fprintf(stderr, "dlopen: %s\n", dlerror());
+        return 1;
+    }
+    EntryFn entry = NULL;
+    CloseAfterFn closeAfter = NULL;
+    ClosedCountFn closedCount = NULL;
+    if (!Bind(lomex, "DLLfunc_Eth2_Setting", &entry, sizeof entry) ||
+        !Bind(driver, "lomex_test_close_after", &closeAfter, sizeof closeAfter) ||
+        !Bind(driver, "lomex_test_dialogs_closed", &closedCount, sizeof closedCount))
+        return 1;
+
+    const int hows[] = {kCloseWithExit, kCloseWithEscape, kCloseWithExit};
+    int failures = 0;
+    for (int i = 0; i < 3; ++i) {
+        closeAfter(20, hows[i]);
+        const unsigned char result = entry();
+        if (result != 0) {
+            fprintf(stderr, "call %d returned %u\n", i + 1, (unsigned)result);
+            ++failures;
+        }
+        if (closedCount() != i + 1) {
+            fprintf(stderr, "call %d: the timer closed %d dialogs so far\n", i + 1, closedCount());
+            ++failures;
+        }
+    }
+    if (dlclose(lomex) != 0 || dlclose(driver) != 0) {
+        fprintf(stderr, "dlclose: %s\n", dlerror());
+        ++failures;
+    }
+    return failures == 0 ? 0 : 1;
+}
