@@ -1,7 +1,8 @@
 /* A program outside the system: no Qt of its own, it loads libLomex.so with dlopen and
  * calls the entry three times. The test driver's timer closes each dialog: EXIT, Escape,
- * EXIT. Every call must return 0 (nothing was sent) and every dialog must have been shown
- * and closed by the timer. Exit status 0 when all of that held. */
+ * EXIT. With "search" it calls the entry once, and the driver runs a search before EXIT and
+ * prints the list. Every call must return 0 (nothing was sent) and every dialog must have
+ * been shown and closed by the timer. Exit status 0 when all of that held. */
 #include <dlfcn.h>
 #include <stdio.h>
 #include <string.h>
@@ -10,7 +11,7 @@ typedef unsigned char (*EntryFn)(void);
 typedef void (*CloseAfterFn)(int milliseconds, int how);
 typedef int (*ClosedCountFn)(void);
 
-enum { kCloseWithExit = 1, kCloseWithEscape = 2 };
+enum { kCloseWithExit = 1, kCloseWithEscape = 2, kSearchThenExit = 3 };
 
 /* Copies the symbol's address into the function pointer at `function` (ISO C has no cast
  * from an object pointer to a function pointer). */
@@ -27,8 +28,9 @@ static int Bind(void *library, const char *name, void *function, size_t size)
 
 int main(int argc, char **argv)
 {
-    if (argc != 3) {
-        fprintf(stderr, "usage: lomex_dlopen_client <libLomex.so> <test driver library>\n");
+    const int search = argc == 4 && strcmp(argv[3], "search") == 0;
+    if (argc != 3 && !search) {
+        fprintf(stderr, "usage: lomex_dlopen_client <libLomex.so> <test driver library> [search]\n");
         return 2;
     }
     void *lomex = dlopen(argv[1], RTLD_NOW | RTLD_LOCAL);
@@ -45,10 +47,11 @@ int main(int argc, char **argv)
         !Bind(driver, "lomex_test_dialogs_closed", &closedCount, sizeof closedCount))
         return 1;
 
-    const int hows[] = {kCloseWithExit, kCloseWithEscape, kCloseWithExit};
+    const int closings[] = {kCloseWithExit, kCloseWithEscape, kCloseWithExit};
+    const int calls = search ? 1 : 3;
     int failures = 0;
-    for (int i = 0; i < 3; ++i) {
-        closeAfter(20, hows[i]);
+    for (int i = 0; i < calls; ++i) {
+        closeAfter(20, search ? kSearchThenExit : closings[i]);
         const unsigned char result = entry();
         if (result != 0) {
             fprintf(stderr, "call %d returned %u\n", i + 1, (unsigned)result);
