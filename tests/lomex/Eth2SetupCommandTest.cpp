@@ -194,4 +194,35 @@ TEST_F(Eth2SetupTest, UsbSearchListsTheAttachedPrinter)
     EXPECT_THAT(ListColumn(*dialog, 0), ElementsAre("192.168.0.77"));
 }
 
+// Records the pointer's shape each time the command asks the link for a printer.
+class PointerWatchingLink final : public lomex::UsbLink {
+public:
+    std::vector<int> shapes;
+    int Open(void *, const char *) override
+    {
+        const QCursor *cursor = QApplication::overrideCursor();
+        shapes.push_back(cursor ? cursor->shape() : -1);
+        return 0;
+    }
+    int Write(const void *, unsigned int, int) override { return 0; }
+    unsigned char Read(void *, unsigned int) override { return 0; }
+    void Close() override {}
+};
+
+TEST_F(Eth2SetupNetworkTest, CommandsShowTheBusyPointerWhileTheyRun)
+{
+    auto watcher = std::make_shared<PointerWatchingLink>();
+    lomex::SetSetupServices({watcher, clock, peer.Constants(std::chrono::milliseconds(50))});
+    const auto dialog = DialogWithChosenPrinter("6001");
+    answer = IDNO;
+
+    dialog->SendCommand(IDC_SEARCH_PRINTER);
+    dialog->SendCommand(IDC_CHANGE_SETTING);
+
+    ASSERT_EQ(watcher->shapes.size(), 8u); // four model names per link check
+    for (const int shape : watcher->shapes)
+        EXPECT_EQ(shape, Qt::WaitCursor);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
 } // namespace

@@ -172,6 +172,8 @@ TEST_F(Eth2SetupTest, LaunchBrowserOpensTheClickedAddressAsAWebAddress)
     const auto dialog = OpenDialog();
 
     dialog->SendCommand(IDC_LAUNCH_BROWSER); // an empty address control: nothing to open
+    dialog->SetDlgItemText(IDC_IP_ADDRESS, "192.168.0");
+    dialog->SendCommand(IDC_LAUNCH_BROWSER); // a blank field: not an address either
     dialog->AddPrinterRow(Printer(10, true, 9100));
     ClickRow(*dialog, 0);
     dialog->SendCommand(IDC_LAUNCH_BROWSER);
