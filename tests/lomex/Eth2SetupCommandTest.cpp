@@ -39,17 +39,11 @@ protected:
         UseServices(peer.Constants(std::chrono::milliseconds(200)));
     }
 
-    // A dialog whose first row (port 9100) has been clicked, with the port box then set.
+    // A dialog whose row of printer 0x5E has been clicked, with the port box then set.
     std::unique_ptr<CEth2_SetUp> DialogWithChosenPrinter(const QString &port)
     {
         auto dialog = OpenDialog();
-        lomex::PrinterNetSettings printer;
-        printer.ip = {192, 168, 0, 10};
-        printer.subnet = {255, 255, 255, 0};
-        printer.gateway = {192, 168, 0, 1};
-        printer.mac = {0x00, 0x1A, 0x2B, 0x3C, 0x4D, 0x5E};
-        printer.port = 9100;
-        dialog->AddPrinterRow(printer);
+        dialog->AddPrinterRow(Printer(0x5E));
         dialog->OnClickPrinterList(0);
         dialog->SetDlgItemText(IDC_PORT, port);
         return dialog;

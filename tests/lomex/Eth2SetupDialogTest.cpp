@@ -16,18 +16,6 @@ namespace {
 
 using ::testing::ElementsAre;
 
-lomex::PrinterNetSettings Printer(std::uint8_t lastOctet, bool dhcp, std::uint16_t port)
-{
-    lomex::PrinterNetSettings printer;
-    printer.ip = {192, 168, 0, lastOctet};
-    printer.subnet = {255, 255, 255, 0};
-    printer.gateway = {192, 168, 0, 1};
-    printer.mac = {0x00, 0x1A, 0x2B, 0x3C, 0x4D, lastOctet};
-    printer.dhcp = dhcp;
-    printer.port = port;
-    return printer;
-}
-
 ListViewControl *ListOf(const CEth2_SetUp &dialog)
 {
     return dialog.m_listPrinters.list();

@@ -75,6 +75,19 @@ private:
     MessageBoxHook m_previousHook;
 };
 
+// A printer as the list shows it: 192.168.0.<lastOctet>, MAC 00:1A:2B:3C:4D:<lastOctet>.
+inline lomex::PrinterNetSettings Printer(std::uint8_t lastOctet, bool dhcp = false, std::uint16_t port = 9100)
+{
+    lomex::PrinterNetSettings printer;
+    printer.ip = {192, 168, 0, lastOctet};
+    printer.subnet = {255, 255, 255, 0};
+    printer.gateway = {192, 168, 0, 1};
+    printer.mac = {0x00, 0x1A, 0x2B, 0x3C, 0x4D, lastOctet};
+    printer.dhcp = dhcp;
+    printer.port = port;
+    return printer;
+}
+
 inline QCheckBox *DhcpBox(const CEth2_SetUp &dialog)
 {
     return dialog.GetDlgItemAs<QCheckBox>(IDC_DHCP);

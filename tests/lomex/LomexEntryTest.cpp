@@ -24,11 +24,7 @@ void WhileShown(std::function<void(CEth2_SetUp &dialog)> steps)
 
 void ChooseFirstPrinter(CEth2_SetUp &dialog)
 {
-    lomex::PrinterNetSettings printer;
-    printer.ip = {192, 168, 0, 10};
-    printer.mac = {0x00, 0x1A, 0x2B, 0x3C, 0x4D, 0x5E};
-    printer.port = 9100;
-    dialog.AddPrinterRow(printer);
+    dialog.AddPrinterRow(Printer(10));
     dialog.OnClickPrinterList(0);
 }
 
