@@ -5,6 +5,7 @@
 // search-complete box and prints the list ("row<TAB>IP<TAB>MAC") and the box ("box<TAB>text").
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFile>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QTimer>
@@ -111,4 +112,13 @@ extern "C" __attribute__((visibility("default"))) void lomex_test_close_after(in
 extern "C" __attribute__((visibility("default"))) int lomex_test_dialogs_closed(void)
 {
     return g_closed;
+}
+
+// How many of the module's twelve pictures the process's resource system can find.
+extern "C" __attribute__((visibility("default"))) int lomex_test_module_images_found(void)
+{
+    int found = 0;
+    for (int id = 24002; id <= 24013; ++id)
+        found += QFile::exists(QStringLiteral(":/lomex/png/%1.png").arg(id)) ? 1 : 0;
+    return found;
 }

@@ -1,8 +1,9 @@
 /* A program outside the system: no Qt of its own, it loads libLomex.so with dlopen and
  * calls the entry three times. The test driver's timer closes each dialog: EXIT, Escape,
  * EXIT. With "search" it calls the entry once, and the driver runs a search before EXIT and
- * prints the list. Every call must return 0 (nothing was sent) and every dialog must have
- * been shown and closed by the timer. Exit status 0 when all of that held. */
+ * prints the list. Every call must return 0 (nothing was sent), every dialog must have been
+ * shown and closed by the timer, and the module's pictures must be found. Exit status 0
+ * when all of that held. */
 #include <dlfcn.h>
 #include <stdio.h>
 #include <string.h>
@@ -10,6 +11,7 @@
 typedef unsigned char (*EntryFn)(void);
 typedef void (*CloseAfterFn)(int milliseconds, int how);
 typedef int (*ClosedCountFn)(void);
+typedef int (*ImagesFoundFn)(void);
 
 enum { kCloseWithExit = 1, kCloseWithEscape = 2, kSearchThenExit = 3 };
 
@@ -42,9 +44,11 @@ int main(int argc, char **argv)
     EntryFn entry = NULL;
     CloseAfterFn closeAfter = NULL;
     ClosedCountFn closedCount = NULL;
+    ImagesFoundFn imagesFound = NULL;
     if (!Bind(lomex, "DLLfunc_Eth2_Setting", &entry, sizeof entry) ||
         !Bind(driver, "lomex_test_close_after", &closeAfter, sizeof closeAfter) ||
-        !Bind(driver, "lomex_test_dialogs_closed", &closedCount, sizeof closedCount))
+        !Bind(driver, "lomex_test_dialogs_closed", &closedCount, sizeof closedCount) ||
+        !Bind(driver, "lomex_test_module_images_found", &imagesFound, sizeof imagesFound))
         return 1;
 
     const int closings[] = {kCloseWithExit, kCloseWithEscape, kCloseWithExit};
@@ -61,6 +65,11 @@ int main(int argc, char **argv)
             fprintf(stderr, "call %d: the timer closed %d dialogs so far\n", i + 1, closedCount());
             ++failures;
         }
+    }
+    /* The library brings its own pictures, whoever loads it. */
+    if (imagesFound() != 12) {
+        fprintf(stderr, "%d of the module's 12 pictures found\n", imagesFound());
+        ++failures;
     }
     if (dlclose(lomex) != 0 || dlclose(driver) != 0) {
         fprintf(stderr, "dlclose: %s\n", dlerror());
