@@ -34,5 +34,13 @@ constexpr DialogControl kControls[] = {
 } // namespace
 
 // No title bar and no frame; the skin paints the whole window.
-const DialogTemplate kEth2SetupTemplate{IDD_ETH2_SETUP,        {508, 228}, "MS Shell Dlg", 8,
-                                        WS_POPUP | WS_SYSMENU, 0,          kControls,      kLomexResourceModule};
+const DialogTemplate kEth2SetupTemplate{
+    .id = IDD_ETH2_SETUP,
+    .size = {508, 228},
+    .fontName = "MS Shell Dlg",
+    .pointSize = 8,
+    .style = WS_POPUP | WS_SYSMENU,
+    .exStyle = 0,
+    .controls = kControls,
+    .module = kLomexResourceModule,
+};

@@ -13,6 +13,7 @@
 
 #include <QScrollBar>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 
