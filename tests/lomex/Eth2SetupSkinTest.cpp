@@ -72,6 +72,16 @@ TEST_F(Eth2SetupSkinTest, PressedButtonShowsItsFaceOnePixelRightAndDown)
     EXPECT_NE(normal, pressed);
 }
 
+TEST_F(Eth2SetupSkinTest, HoveringChangesNothingThatCanBeSeen)
+{
+    StyleButton &button = dialog->m_btnExit;
+    const QImage normal = button.Render();
+    QEvent enter(QEvent::Enter);
+    QApplication::sendEvent(button.GetSafeHwnd(), &enter);
+    ASSERT_EQ(button.CurrentLook(), StyleButton::Look::Hot);
+    EXPECT_EQ(button.Render(), normal);
+}
+
 TEST_F(Eth2SetupSkinTest, ChangeSettingLooksTheSameEnabledOrNot)
 {
     ASSERT_FALSE(dialog->m_btnChange.IsWindowEnabled());
