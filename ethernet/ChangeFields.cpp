@@ -59,10 +59,18 @@ std::optional<DiscoveryPacket> ReadChangeFields(const ChangeFields &fields, SetR
     settings.gateway = ParseDottedAddress(fields.gatewayText);
     settings.mac = ParseMacText(fields.macText);
 
-    const std::optional<int> port = ParseWholeNumber(fields.portText);
-    if (!port) {
-        notices.Show(TextId::IntegerRequired);
-        return std::nullopt;
+    std::optional<int> port;
+    if (fields.readPort) {
+        port = fields.readPort();
+        if (!port) {
+            return std::nullopt;
+        }
+    } else {
+        port = ParseWholeNumber(fields.portText);
+        if (!port) {
+            notices.Show(TextId::IntegerRequired);
+            return std::nullopt;
+        }
     }
     if (!IsPortInRange(*port)) {
         notices.Show(TextId::PortOutOfRange);

@@ -3,6 +3,7 @@
 #include "DiscoveryPacket.h"
 #include "Notice.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -17,6 +18,9 @@ struct ChangeFields {
     std::string macText; // of the row last clicked
     std::string portText;
     bool dhcp = false;
+    // Optional: reads the port instead of portText. A dialog runs its data
+    // exchange here, which reports a refused text itself; nothing means refused.
+    std::function<std::optional<int>()> readPort{};
 };
 
 inline constexpr int kMinPort = 1024;

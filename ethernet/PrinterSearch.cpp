@@ -4,6 +4,23 @@
 #include "UsbPrinterLink.h"
 
 namespace lomex {
+namespace {
+
+void ListEmptied(const SetupContext &context)
+{
+    if (context.onListEmptied) {
+        context.onListEmptied();
+    }
+}
+
+void RowAdded(const SetupContext &context, const PrinterNetSettings &row)
+{
+    if (context.onRow) {
+        context.onRow(row);
+    }
+}
+
+} // namespace
 
 std::vector<PrinterNetSettings> SearchNetwork(SetupContext &context, NoticeLog &notices)
 {
@@ -11,9 +28,11 @@ std::vector<PrinterNetSettings> SearchNetwork(SetupContext &context, NoticeLog &
     {
         DiscoveryChannel channel(context.constants, SetupReporting::Search, notices);
         channel.Send(MakeSearchRequest());
+        ListEmptied(context);
         int datagramsLeft = context.constants.maxDatagrams;
         while (const std::optional<Reply> reply = channel.NextReply(datagramsLeft)) {
             rows.push_back(DecodeReply(reply->bytes));
+            RowAdded(context, rows.back());
         }
         notices.Show(TextId::SearchComplete);
     } // the sockets close before the command returns
@@ -30,8 +49,10 @@ SearchOutcome SearchPrinters(SetupContext &context)
         break;
     case UsbLinkState::UsbReady:
         outcome.listEmptied = true;
+        ListEmptied(context);
         if (const std::optional<PrinterNetSettings> row = SearchUsbPrinter(context)) {
             outcome.rows.push_back(*row);
+            RowAdded(context, *row);
         }
         notices.Show(TextId::SearchComplete);
         break;

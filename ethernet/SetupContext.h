@@ -3,8 +3,11 @@
 #include "DiscoveryConstants.h"
 #include "LomexTexts.h"
 #include "Notice.h"
+#include "PrinterNetSettings.h"
 #include "UsbLink.h"
 #include "WaitClock.h"
+
+#include <functional>
 
 namespace lomex {
 
@@ -18,6 +21,10 @@ struct SetupContext {
     Language language = Language::English;
     void *window = nullptr;
     NoticeCallback onNotice{}; // optional: sees each notice as it is raised
+    // Optional: a search empties the list and adds each row as it happens, so
+    // a dialog's list is filled before the search-complete notice shows.
+    std::function<void()> onListEmptied{};
+    std::function<void(const PrinterNetSettings &row)> onRow{};
 };
 
 } // namespace lomex

@@ -1,0 +1,80 @@
+// The look of the Ethernet settings dialog: a black frame, the woven background, the light
+// panel behind the controls, the four image buttons and the six field captions, all pictures
+// from this module's own resource tree.
+#include "Eth2_SetUp.h"
+
+#include <array>
+
+namespace {
+
+constexpr QRgb kOpaqueBlack = 0xFF000000;
+constexpr QRgb kTransparent = 0x00000000;
+
+struct CaptionImage {
+    CStatic CEth2_SetUp::*caption;
+    int imageId;
+};
+
+constexpr std::array kCaptionImages = {
+    CaptionImage{&CEth2_SetUp::m_stNetwork, IDB_CAPTION_NETWORK},
+    CaptionImage{&CEth2_SetUp::m_stIp, IDB_CAPTION_IP},
+    CaptionImage{&CEth2_SetUp::m_stSubnet, IDB_CAPTION_SUBNET},
+    CaptionImage{&CEth2_SetUp::m_stGateway, IDB_CAPTION_GATEWAY},
+    CaptionImage{&CEth2_SetUp::m_stPort, IDB_CAPTION_PORT},
+    CaptionImage{&CEth2_SetUp::m_stDhcp, IDB_CAPTION_DHCP},
+};
+
+// A rectangle given by its corners the way the skin measures it: right and bottom exclusive.
+QRect FromCorners(int left, int top, int right, int bottom)
+{
+    return {QPoint(left, top), QSize(right - left, bottom - top)};
+}
+
+} // namespace
+
+void CEth2_SetUp::BuildSkin()
+{
+    const char *module = ResourceModule();
+    const QRect client = m_rcClient;
+    const int clientRight = client.left() + client.width();
+    const int clientBottom = client.top() + client.height();
+
+    LayerStack frame(client);
+    frame.AddFill(kOpaqueBlack);
+    frame.SetOutline(1, kOpaqueBlack, kOpaqueBlack);
+    m_bgStyle.AddStack(frame);
+
+    // The client rectangle with its left edge one pixel further right, less one pixel all round.
+    const QRect inner = FromCorners(client.left() + 2, client.top() + 1, clientRight - 1, clientBottom - 1);
+    const int innerRight = inner.left() + inner.width();
+    const int innerBottom = inner.top() + inner.height();
+    LayerStack background(inner);
+    background.AddImage(module, IDB_BACKGROUND);
+    m_bgStyle.AddStack(background);
+    LayerStack panel(FromCorners(inner.left() + 5, inner.top() + 10, innerRight - 5, innerBottom - 10));
+    panel.AddImage(module, IDB_PANEL);
+    m_bgStyle.AddStack(panel);
+
+    const std::array<std::pair<StyleButton *, int>, 4> buttons{{{&m_btnSearch, IDB_FACE_SEARCH},
+                                                                {&m_btnChange, IDB_FACE_SET_VALUE},
+                                                                {&m_btnExit, IDB_FACE_EXIT},
+                                                                {&m_btnBrowser, IDB_FACE_LAUNCH_BROWSER}}};
+    for (const auto &[button, faceId] : buttons) {
+        const QRect window = button->GetWindowRect();
+        const QRect face(0, 0, window.width() - 1, window.height() - 1);
+        LayerStack image(face);
+        image.AddImage(module, faceId);
+        const LayerStack look = LayerStack::Merge(LayerStack::ButtonBase(face, kTransparent), image);
+        button->SetNormalLook(look);
+        button->SetHotLook(look);
+    }
+    m_btnBrowser.EnableWindow(FALSE);
+    m_btnBrowser.SetDisabledLookFlag(TRUE);
+
+    for (const CaptionImage &entry : kCaptionImages) {
+        const QPoint corner = ScreenToClient((this->*entry.caption).GetWindowRect()).topLeft();
+        LayerStack caption(FromCorners(corner.x() + 1, corner.y() + 1, clientRight - 1, clientBottom - 1));
+        caption.AddImage(module, entry.imageId);
+        m_bgStyle.AddStack(caption);
+    }
+}

@@ -1,0 +1,227 @@
+#include "Eth2_SetUp.h"
+
+#include "BusyCursor.h"
+#include "LomexModule.h"
+#include "PrinterSearch.h"
+#include "SettingsChange.h"
+#include "SettingsText.h"
+
+#include "CommonControls.h"
+#include "Language.h"
+#include "MessageBox.h"
+#include "Shell.h"
+
+#include <QScrollBar>
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+
+namespace {
+
+QString FromUtf8(const std::string &text)
+{
+    return QString::fromStdString(text);
+}
+
+} // namespace
+
+CEth2_SetUp::CEth2_SetUp(QWidget *pParent) : StyleDialog(kEth2SetupTemplate, pParent)
+{
+    OnCommandId(IDC_SEARCH_PRINTER, &CEth2_SetUp::OnSearchPrinter);
+    OnNotifyId(IDC_PRINTER_LIST, NM_CLICK, &CEth2_SetUp::OnClickPrinterList);
+    OnCommandId(IDC_CHANGE_SETTING, &CEth2_SetUp::OnChangeSetting);
+    OnCommandId(IDC_LAUNCH_BROWSER, &CEth2_SetUp::OnLaunchBrowser);
+}
+
+CEth2_SetUp::~CEth2_SetUp() = default;
+
+void CEth2_SetUp::DoDataExchange(CDataExchange *pDX)
+{
+    StyleDialog::DoDataExchange(pDX);
+    DDX_Control(pDX, IDC_PRINTER_LIST, m_listPrinters);
+    DDX_Text(pDX, IDC_PORT, m_nPort);
+    DDX_Control(pDX, IDC_SEARCH_PRINTER, m_btnSearch);
+    DDX_Control(pDX, IDC_CHANGE_SETTING, m_btnChange);
+    DDX_Control(pDX, IDOK, m_btnExit);
+    DDX_Control(pDX, IDC_LAUNCH_BROWSER, m_btnBrowser);
+    DDX_Control(pDX, IDC_CAPTION_NETWORK, m_stNetwork);
+    DDX_Control(pDX, IDC_CAPTION_IP, m_stIp);
+    DDX_Control(pDX, IDC_CAPTION_SUBNET, m_stSubnet);
+    DDX_Control(pDX, IDC_CAPTION_GATEWAY, m_stGateway);
+    DDX_Control(pDX, IDC_CAPTION_PORT, m_stPort);
+    DDX_Control(pDX, IDC_CAPTION_DHCP, m_stDhcp);
+}
+
+BOOL CEth2_SetUp::OnInitDialog()
+{
+    StyleDialog::OnInitDialog(); // also writes the port value into its box
+
+    const int width = m_listPrinters.GetListClientRect().width();
+    m_listPrinters.InsertColumn(0, "IP", width / 5);
+    m_listPrinters.InsertColumn(1, "PORT", width / 10);
+    m_listPrinters.InsertColumn(2, "Subnet", width / 5);
+    m_listPrinters.InsertColumn(3, "Gateway", width / 5);
+    m_listPrinters.InsertColumn(4, "Mac Address", 3 * width / 10);
+    m_listPrinters.SetExtendedStyle(LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES);
+    if (ListViewControl *list = m_listPrinters.list()) {
+        // New rows are scrolled to by pixels.
+        list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    }
+
+    m_btnChange.EnableWindow(FALSE);
+
+    if (GetSystemDefaultLangID() == LANG_ID_KOREAN) {
+        m_btnSearch.SetWindowText(QStringLiteral("1.프린터 검색"));
+        m_btnChange.SetWindowText(QStringLiteral("2.설정 변경"));
+        m_btnExit.SetWindowText(QStringLiteral("닫기"));
+    }
+
+    BuildSkin();
+    g_settingChanged = 0;
+    return TRUE;
+}
+
+BOOL CEth2_SetUp::OnEraseBkgnd(QImage &dc)
+{
+    StyleDialog::OnEraseBkgnd(dc);
+    m_bgStyle.Paint(dc, m_rcWindow);
+    return TRUE;
+}
+
+LRESULT CEth2_SetUp::OnNcHitTest(QPoint)
+{
+    return HTCAPTION;
+}
+
+lomex::SetupContext CEth2_SetUp::MakeContext(BusyCursor &busy)
+{
+    lomex::SetupContext context{*m_services.link, *m_services.clock, m_services.constants};
+    // The dialog layer's language identifier is the one rule for every text the module shows.
+    context.language = lomex::LanguageFromLangId(GetSystemDefaultLangID());
+    context.window = this;
+    context.onNotice = [this, &busy](const lomex::Notice &notice) { ShowNotice(notice, busy); };
+    context.onListEmptied = [this] { m_listPrinters.DeleteAllItems(); };
+    context.onRow = [this](const lomex::PrinterNetSettings &row) { AddPrinterRow(row); };
+    return context;
+}
+
+void CEth2_SetUp::ShowNotice(const lomex::Notice &notice, BusyCursor &busy)
+{
+    const BusyCursor::Pause normalPointer(&busy);
+    if (notice.box == lomex::NoticeBox::Framework) {
+        AfxMessageBox(FromUtf8(notice.text));
+    } else {
+        MessageBox(FromUtf8(notice.text), FromUtf8(notice.caption), MB_OK);
+    }
+}
+
+bool CEth2_SetUp::Confirm(const lomex::Notice &question, BusyCursor &busy)
+{
+    const BusyCursor::Pause normalPointer(&busy);
+    return MessageBox(FromUtf8(question.text), FromUtf8(question.caption), MB_YESNO) == IDYES;
+}
+
+void CEth2_SetUp::OnSearchPrinter()
+{
+    BusyCursor busy;
+    lomex::SetupContext context = MakeContext(busy);
+    lomex::SearchPrinters(context);
+}
+
+void CEth2_SetUp::OnChangeSetting()
+{
+    BusyCursor busy;
+    lomex::SetupContext context = MakeContext(busy);
+
+    lomex::ChangeFields fields;
+    fields.ipText = GetDlgItemText(IDC_IP_ADDRESS).toStdString();
+    fields.subnetText = GetDlgItemText(IDC_SUBNET).toStdString();
+    fields.gatewayText = GetDlgItemText(IDC_GATEWAY).toStdString();
+    fields.macText = m_strMac.toStdString();
+    CButton dhcp;
+    dhcp.Attach(GetDlgItem(IDC_DHCP));
+    fields.dhcp = dhcp.GetCheck() == 1;
+    // The port goes through the dialog's data exchange, which shows its own message on a text
+    // that is not a whole number.
+    fields.readPort = [this, &busy]() -> std::optional<int> {
+        const BusyCursor::Pause normalPointer(&busy);
+        if (!UpdateData(TRUE)) {
+            return std::nullopt;
+        }
+        return m_nPort;
+    };
+
+    const lomex::ChangeOutcome outcome = lomex::ChangeSettings(
+        context, fields, [this, &busy](const lomex::Notice &question) { return Confirm(question, busy); });
+    if (outcome.disableChangeButton) {
+        m_btnChange.EnableWindow(FALSE);
+    }
+    if (outcome.settingChanged) {
+        g_settingChanged = 1;
+    }
+}
+
+void CEth2_SetUp::OnClickPrinterList(int item)
+{
+    if (item == -1) {
+        m_btnChange.EnableWindow(FALSE);
+        return;
+    }
+    const QString ipText = m_listPrinters.GetItemText(item, 0);
+    CButton dhcp;
+    dhcp.Attach(GetDlgItem(IDC_DHCP));
+    dhcp.SetCheck(lomex::DhcpFromIpColumn(ipText.toStdString()) ? 1 : 0);
+    SetDlgItemText(IDC_IP_ADDRESS, ipText);
+
+    if (!ipText.isEmpty()) {
+        m_btnBrowser.EnableWindow(TRUE);
+        m_btnBrowser.SetDisabledLookFlag(FALSE);
+        update();
+    }
+
+    m_nPort = std::atoi(m_listPrinters.GetItemText(item, 1).toStdString().c_str());
+    SetDlgItemText(IDC_SUBNET, m_listPrinters.GetItemText(item, 2));
+    SetDlgItemText(IDC_GATEWAY, m_listPrinters.GetItemText(item, 3));
+    m_strMac = m_listPrinters.GetItemText(item, 4);
+    m_btnChange.EnableWindow(TRUE);
+    UpdateData(FALSE);
+}
+
+// The address goes to the user's browser as a web address: a bare address is not one for the
+// openers on this system, so the scheme is added; anything but four filled fields is not sent.
+void CEth2_SetUp::OnLaunchBrowser()
+{
+    CIPAddressCtrl ip;
+    ip.Attach(GetDlgItem(IDC_IP_ADDRESS));
+    std::array<std::uint8_t, 4> fields{};
+    if (ip.GetAddress(fields) != 4) {
+        return;
+    }
+    ShellOpen("http://" + lomex::FormatAddress(fields) + "/");
+}
+
+void CEth2_SetUp::AddPrinterRow(const lomex::PrinterNetSettings &settings)
+{
+    const int index = m_listPrinters.GetItemCount();
+    m_listPrinters.InsertItem(index, FromUtf8(lomex::FormatIpColumn(settings)));
+    m_listPrinters.SetItemText(index, 1, FromUtf8(lomex::FormatPort(settings.port)));
+    m_listPrinters.SetItemText(index, 2, FromUtf8(lomex::FormatAddress(settings.subnet)));
+    m_listPrinters.SetItemText(index, 3, FromUtf8(lomex::FormatAddress(settings.gateway)));
+    m_listPrinters.SetItemText(index, 4, FromUtf8(lomex::FormatMac(settings.mac)));
+    ScrollPrinterList(-1999999999);
+    ScrollPrinterList(20 * index);
+}
+
+void CEth2_SetUp::ScrollPrinterList(int dy)
+{
+    ListViewControl *list = m_listPrinters.list();
+    if (!list) {
+        return;
+    }
+    // No events run during a search: bring the scroll range up to date with the rows first.
+    list->doItemsLayout();
+    QScrollBar *bar = list->verticalScrollBar();
+    const long long target = static_cast<long long>(bar->value()) + dy;
+    bar->setValue(static_cast<int>(std::clamp<long long>(target, bar->minimum(), bar->maximum())));
+}

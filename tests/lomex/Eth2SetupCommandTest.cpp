@@ -1,0 +1,222 @@
+// "1.Search Printer" and "2.Change Setting" from the dialog, against printers played on loopback
+// and a scripted USB link.
+#include "Eth2SetupFixture.h"
+
+#include "LoopbackPeer.h"
+
+#include "DiscoveryPacket.h"
+
+#include <gmock/gmock.h>
+
+namespace {
+
+using lomex::test::LoopbackPeer;
+using lomex::test::ReplyBytes;
+using ::testing::ElementsAre;
+using Bytes = std::vector<std::uint8_t>;
+
+constexpr lomex::Ipv4Bytes kPeerAddress{127, 0, 0, 2};
+constexpr lomex::Ipv4Bytes kOtherPrinter{127, 0, 0, 3};
+
+const QString kSearchComplete = "The printer has finished searching.";
+const QString kQuestion = "Do you want to change the Network Settings?.";
+const QString kPortMessage = "Please enter PORT number between 1024 ~ 65534.";
+const QString kChangeComplete = "Update Complete.\nPlease wait beep the buzzer and automatically restart printer.";
+
+std::vector<QString> ListColumn(const CEth2_SetUp &dialog, int column)
+{
+    std::vector<QString> texts;
+    for (int row = 0; row < dialog.m_listPrinters.GetItemCount(); ++row)
+        texts.push_back(dialog.m_listPrinters.GetItemText(row, column));
+    return texts;
+}
+
+class Eth2SetupNetworkTest : public Eth2SetupTest {
+protected:
+    void SetUp() override
+    {
+        Eth2SetupTest::SetUp();
+        UseServices(peer.Constants(std::chrono::milliseconds(200)));
+    }
+
+    // A dialog whose row of printer 0x5E has been clicked, with the port box then set.
+    std::unique_ptr<CEth2_SetUp> DialogWithChosenPrinter(const QString &port)
+    {
+        auto dialog = OpenDialog();
+        dialog->AddPrinterRow(Printer(0x5E));
+        dialog->OnClickPrinterList(0);
+        dialog->SetDlgItemText(IDC_PORT, port);
+        return dialog;
+    }
+
+    LoopbackPeer peer{kPeerAddress};
+};
+
+TEST_F(Eth2SetupNetworkTest, SearchListsRepliesInArrivalOrderBeforeTheCompleteBox)
+{
+    peer.Start(
+        [](LoopbackPeer &self, const LoopbackPeer::Received &) {
+            self.SendFrom(kOtherPrinter, ReplyBytes(2001, 31));
+            self.SendFrom(kPeerAddress, ReplyBytes(2002, 32));
+            self.SendFrom(kOtherPrinter, ReplyBytes(2001, 31)); // answers twice: listed twice
+        },
+        1);
+    const auto dialog = OpenDialog();
+    dialog->AddPrinterRow(lomex::PrinterNetSettings{}); // an earlier search's row goes
+    std::vector<QString> rowsWhenComplete;
+    bool busyWhileBoxShows = true;
+    onBox = [&](const MessageBoxRequest &) {
+        rowsWhenComplete = ListColumn(*dialog, 1);
+        busyWhileBoxShows = QApplication::overrideCursor() != nullptr;
+    };
+
+    QTest::mouseClick(dialog->m_btnSearch.GetSafeHwnd(), Qt::LeftButton);
+    peer.Finish();
+
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].kind, MessageBoxKind::Dialog);
+    EXPECT_EQ(boxes[0].text, kSearchComplete);
+    EXPECT_EQ(boxes[0].caption, "Notice");
+    EXPECT_THAT(rowsWhenComplete, ElementsAre("2001", "2002", "2001"));
+    EXPECT_FALSE(busyWhileBoxShows);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_THAT(ListColumn(*dialog, 0), ElementsAre("192.168.0.31", "192.168.0.32", "192.168.0.31"));
+    EXPECT_THAT(ListColumn(*dialog, 4), ElementsAre("00:1A:2B:3C:4D:1F", "00:1A:2B:3C:4D:20", "00:1A:2B:3C:4D:1F"));
+}
+
+TEST_F(Eth2SetupNetworkTest, ConfirmedChangeSendsSetAndCommitAndRaisesTheFlag)
+{
+    peer.Start([](LoopbackPeer &self, const LoopbackPeer::Received &) { self.SendFrom(kPeerAddress, Bytes(35, 0)); },
+               2);
+    const auto dialog = DialogWithChosenPrinter("6001");
+    DhcpBox(*dialog)->setChecked(true);
+    dialog->SetDlgItemText(IDC_IP_ADDRESS, "10.1.2.3");
+
+    QTest::mouseClick(dialog->m_btnChange.GetSafeHwnd(), Qt::LeftButton);
+    const auto received = peer.Finish();
+
+    EXPECT_THAT(BoxTexts(), ElementsAre(kQuestion, kChangeComplete));
+    EXPECT_EQ(boxes[0].type & MB_YESNO, MB_YESNO);
+    ASSERT_EQ(received.size(), 2u);
+    const Bytes &set = received[0].bytes;
+    ASSERT_EQ(set.size(), lomex::kDiscoveryPacketSize);
+    EXPECT_EQ(set[2], 0x02);
+    EXPECT_THAT(Bytes(set.begin() + 3, set.begin() + 7), ElementsAre(10, 1, 2, 3));
+    EXPECT_THAT(Bytes(set.begin() + 15, set.begin() + 24),
+                ElementsAre(0x00, 0x1A, 0x2B, 0x3C, 0x4D, 0x5E, 1, 0x17, 0x71));
+    Bytes commit = set;
+    commit[2] = 0x04;
+    EXPECT_EQ(received[1].bytes, commit);
+    EXPECT_EQ(g_settingChanged, 1);
+    EXPECT_FALSE(dialog->m_btnChange.IsWindowEnabled());
+}
+
+struct RefusedPort {
+    const char *text;
+    MessageBoxKind kind;
+    const char *message;
+};
+
+class Eth2SetupRefusedPortTest : public Eth2SetupNetworkTest, public ::testing::WithParamInterface<RefusedPort> {};
+
+// On the network way the port is checked before any question and before anything is sent.
+TEST_P(Eth2SetupRefusedPortTest, RefusedPortEndsTheChangeBeforeTheQuestion)
+{
+    peer.Start({}, 1, std::chrono::milliseconds(300));
+    const auto dialog = DialogWithChosenPrinter(GetParam().text);
+
+    dialog->SendCommand(IDC_CHANGE_SETTING);
+
+    EXPECT_TRUE(peer.Finish().empty());
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].kind, GetParam().kind);
+    EXPECT_EQ(boxes[0].text, QString::fromUtf8(GetParam().message));
+    EXPECT_TRUE(dialog->m_btnChange.IsWindowEnabled());
+    EXPECT_EQ(g_settingChanged, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ports, Eth2SetupRefusedPortTest,
+    ::testing::Values(RefusedPort{"1023", MessageBoxKind::Dialog, "Please enter PORT number between 1024 ~ 65534."},
+                      RefusedPort{"65535", MessageBoxKind::Dialog, "Please enter PORT number between 1024 ~ 65534."},
+                      RefusedPort{"abc", MessageBoxKind::Application, "정수를 입력하십시오."},
+                      RefusedPort{"", MessageBoxKind::Application, "정수를 입력하십시오."}),
+    [](const auto &info) { return "Case" + std::to_string(info.index); });
+
+TEST_F(Eth2SetupNetworkTest, AnsweringNoSendsNothingAndDisablesTheCommand)
+{
+    peer.Start({}, 1, std::chrono::milliseconds(300));
+    const auto dialog = DialogWithChosenPrinter("6001");
+    answer = IDNO;
+
+    dialog->SendCommand(IDC_CHANGE_SETTING);
+
+    EXPECT_TRUE(peer.Finish().empty());
+    EXPECT_THAT(BoxTexts(), ElementsAre(kQuestion));
+    EXPECT_FALSE(dialog->m_btnChange.IsWindowEnabled());
+    EXPECT_EQ(g_settingChanged, 0);
+}
+
+// A USB printer whose firmware is too old: the dialog's own box in the user's language.
+TEST_F(Eth2SetupTest, LowFirmwareIsReportedInKorean)
+{
+    SetSystemDefaultLangIDForTesting(LANG_ID_KOREAN);
+    link->attached = {"ZENTA30V"};
+    link->Answer(std::string("V1.04\0\0", 7));
+    const auto dialog = OpenDialog();
+
+    dialog->SendCommand(IDC_SEARCH_PRINTER);
+
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].kind, MessageBoxKind::Dialog);
+    EXPECT_EQ(boxes[0].text, "프린터 펌웨어가 구버전입니다. 버전 1.11이상으로 업데이트 하십시오.");
+    EXPECT_EQ(boxes[0].caption, "낮은 버전");
+}
+
+TEST_F(Eth2SetupTest, UsbSearchListsTheAttachedPrinter)
+{
+    link->attached = {"ORVIK-100"};
+    link->Answer(std::string("V1.05\0\0", 7));
+    Bytes reply = ReplyBytes(9100, 77);
+    reply[24] = 100;
+    link->readScript.push_back(reply);
+    const auto dialog = OpenDialog();
+
+    dialog->SendCommand(IDC_SEARCH_PRINTER);
+
+    EXPECT_THAT(BoxTexts(), ElementsAre(kSearchComplete));
+    EXPECT_THAT(ListColumn(*dialog, 0), ElementsAre("192.168.0.77"));
+}
+
+// Records the pointer's shape each time the command asks the link for a printer.
+class PointerWatchingLink final : public lomex::UsbLink {
+public:
+    std::vector<int> shapes;
+    int Open(void *, const char *) override
+    {
+        const QCursor *cursor = QApplication::overrideCursor();
+        shapes.push_back(cursor ? cursor->shape() : -1);
+        return 0;
+    }
+    int Write(const void *, unsigned int, int) override { return 0; }
+    unsigned char Read(void *, unsigned int) override { return 0; }
+    void Close() override {}
+};
+
+TEST_F(Eth2SetupNetworkTest, CommandsShowTheBusyPointerWhileTheyRun)
+{
+    auto watcher = std::make_shared<PointerWatchingLink>();
+    lomex::SetSetupServices({watcher, clock, peer.Constants(std::chrono::milliseconds(50))});
+    const auto dialog = DialogWithChosenPrinter("6001");
+    answer = IDNO;
+
+    dialog->SendCommand(IDC_SEARCH_PRINTER);
+    dialog->SendCommand(IDC_CHANGE_SETTING);
+
+    ASSERT_EQ(watcher->shapes.size(), 8u); // four model names per link check
+    for (const int shape : watcher->shapes)
+        EXPECT_EQ(shape, Qt::WaitCursor);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+} // namespace
