@@ -1,9 +1,10 @@
 #!/bin/sh
-# Installs the Debian packages the build and the tests need; touches apt only when one is missing.
+# Installs the Debian packages the build and the tests need, plus any named as
+# arguments; touches apt only when one is missing.
 set -eu
 
 packages="cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools \
-libgtest-dev libgmock-dev libbenchmark-dev iproute2 python3 fonts-dejavu-core zlib1g-dev"
+libgtest-dev libgmock-dev libbenchmark-dev iproute2 python3 fonts-dejavu-core zlib1g-dev $*"
 
 missing=""
 for p in $packages; do
