@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cstdlib>
-#include <cstring>
 
 namespace lomex {
 namespace {
@@ -63,22 +62,6 @@ Language LanguageFromLangId(std::uint16_t langId)
 {
     constexpr std::uint16_t kKoreanLangId = 1042;
     return langId == kKoreanLangId ? Language::Korean : Language::English;
-}
-
-Language LanguageFromLocale(const EnvironmentGetter &getenvFn)
-{
-    for (const char *name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
-        const char *value = getenvFn ? getenvFn(name) : nullptr;
-        if (value != nullptr && value[0] != '\0') {
-            return std::strncmp(value, "ko", 2) == 0 ? Language::Korean : Language::English;
-        }
-    }
-    return Language::English;
-}
-
-Language SystemLanguage()
-{
-    return LanguageFromLocale([](const char *name) -> const char * { return std::getenv(name); });
 }
 
 LocalizedText TextFor(TextId id, Language language)

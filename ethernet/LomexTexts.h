@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <string_view>
 
 namespace lomex {
@@ -10,12 +9,6 @@ enum class Language : std::uint8_t { English, Korean };
 
 // 1042 is the Korean language identifier.
 Language LanguageFromLangId(std::uint16_t langId);
-
-// Korean when the locale (LC_ALL, then LC_MESSAGES, then LANG; the first one set
-// and non-empty decides) starts with "ko". The getter stands in for getenv.
-using EnvironmentGetter = std::function<const char *(const char *name)>;
-Language LanguageFromLocale(const EnvironmentGetter &getenvFn);
-Language SystemLanguage();
 
 enum class TextId : std::uint8_t {
     CommunicationError, // also: SO_BROADCAST failed, receiving socket not created

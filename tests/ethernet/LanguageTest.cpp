@@ -3,43 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
-#include <string>
 
 namespace lomex {
 namespace {
-
-struct LocaleCase {
-    std::map<std::string, std::string> environment;
-    Language expected;
-    friend void PrintTo(const LocaleCase &c, std::ostream *os)
-    {
-        for (const auto &[name, value] : c.environment) {
-            *os << name << '=' << value << ' ';
-        }
-    }
-};
-
-class LocaleRule : public ::testing::TestWithParam<LocaleCase> {};
-
-TEST_P(LocaleRule, PicksTheLanguage)
-{
-    const auto &environment = GetParam().environment;
-    const Language language = LanguageFromLocale([&](const char *name) -> const char * {
-        const auto found = environment.find(name);
-        return found == environment.end() ? nullptr : found->second.c_str();
-    });
-    EXPECT_EQ(language, GetParam().expected);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Language, LocaleRule,
-    ::testing::Values(LocaleCase{{}, Language::English}, LocaleCase{{{"LANG", "ko_KR.UTF-8"}}, Language::Korean},
-                      LocaleCase{{{"LANG", "C.UTF-8"}}, Language::English},
-                      LocaleCase{{{"LC_ALL", "en_US.UTF-8"}, {"LANG", "ko_KR.UTF-8"}}, Language::English},
-                      LocaleCase{{{"LC_MESSAGES", "ko_KR"}, {"LANG", "en_GB"}}, Language::Korean},
-                      LocaleCase{{{"LC_ALL", ""}, {"LC_MESSAGES", "ko"}}, Language::Korean},
-                      LocaleCase{{{"LC_ALL", "C"}, {"LC_MESSAGES", "ko_KR"}}, Language::English}));
 
 TEST(Language, KoreanLanguageIdentifierIs1042)
 {

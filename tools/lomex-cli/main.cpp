@@ -2,6 +2,7 @@
 // the same core and the same defaults as the dialog.
 #include "CliArguments.h"
 #include "CliOutput.h"
+#include "Language.h"
 #include "NabrelLibrary.h"
 #include "PrinterSearch.h"
 #include "SettingsChange.h"
@@ -60,7 +61,7 @@ int Run(int argc, char **argv)
     lomex::NabrelLibrary link;
     lomex::SleepingClock clock;
     lomex::SetupContext context{link, clock};
-    context.language = lomex::SystemLanguage();
+    context.language = lomex::LanguageFromLangId(GetSystemDefaultLangID());
     context.onNotice = PrintNotice; // the question is asked by the confirmation, not printed here
 
     if (const auto *search = std::get_if<lomex::cli::SearchRequest>(&command)) {
