@@ -8,7 +8,6 @@
 namespace {
 
 constexpr QRgb kOpaqueBlack = 0xFF000000;
-constexpr QRgb kTransparent = 0x00000000;
 
 struct CaptionImage {
     CStatic CEth2_SetUp::*caption;
@@ -60,13 +59,7 @@ void CEth2_SetUp::BuildSkin()
                                                                 {&m_btnExit, IDB_FACE_EXIT},
                                                                 {&m_btnBrowser, IDB_FACE_LAUNCH_BROWSER}}};
     for (const auto &[button, faceId] : buttons) {
-        const QRect window = button->GetWindowRect();
-        const QRect face(0, 0, window.width() - 1, window.height() - 1);
-        LayerStack image(face);
-        image.AddImage(module, faceId);
-        const LayerStack look = LayerStack::Merge(LayerStack::ButtonBase(face, kTransparent), image);
-        button->SetNormalLook(look);
-        button->SetHotLook(look);
+        SetFaceLooks(*button, module, faceId);
     }
     m_btnBrowser.EnableWindow(FALSE);
     m_btnBrowser.SetDisabledLookFlag(TRUE);

@@ -5,7 +5,6 @@
 
 namespace {
 constexpr QRgb kOpaqueBlack = 0xFF000000;
-constexpr QRgb kTransparent = 0x00000000;
 } // namespace
 
 void CORVIK100SetDlg::BuildSkin()
@@ -37,13 +36,7 @@ void CORVIK100SetDlg::BuildSkin()
         {&m_btnDeltor, IDB_TILE_DELTOR},
     };
     for (const auto &[button, image] : tiles) {
-        const QRect window = button->GetWindowRect();
-        const QRect rect(0, 0, window.width() - 1, window.height() - 1);
-        LayerStack tile(rect);
-        tile.AddImage(kLauncherModule, image);
-        const LayerStack look = LayerStack::Merge(LayerStack::ButtonBase(rect, kTransparent), tile);
-        button->SetNormalLook(look);
-        button->SetHotLook(look); // hovering changes nothing that can be seen
+        SetFaceLooks(*button, kLauncherModule, image);
         if (button == &m_btnCorvain || button == &m_btnGrivel || button == &m_btnTasmer || button == &m_btnDeltor) {
             button->SetDisabledLookFlag(TRUE);
             button->EnableWindow(FALSE);

@@ -61,6 +61,17 @@ void StyleDialog::SetImageButtonLooks(StyleButton &button, int imageId)
     button.SetBackgroundLook(LayerStack::ButtonBase(client, 0x00000000));
 }
 
+void StyleDialog::SetFaceLooks(StyleButton &button, const char *module, int imageId)
+{
+    const QRect window = button.GetWindowRect();
+    const QRect face(0, 0, window.width() - 1, window.height() - 1);
+    LayerStack image(face);
+    image.AddImage(module, imageId);
+    const LayerStack look = LayerStack::Merge(LayerStack::ButtonBase(face, 0x00000000), image);
+    button.SetNormalLook(look);
+    button.SetHotLook(look); // hovering changes nothing that can be seen
+}
+
 void StyleDialog::OnWindowPosChanging(UINT flags)
 {
     if (flags & SWP_FRAMECHANGED)

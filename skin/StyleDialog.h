@@ -58,6 +58,10 @@ public:
     // disabled: greyscale; background: a transparent fill. Each one stack over the client area.
     void SetImageButtonLooks(StyleButton &button, int imageId);
 
+    // A skin's face button: normal and hot are the same transparent button base merged with the
+    // image, over the button's size less one pixel; the button derives its other looks.
+    static void SetFaceLooks(StyleButton &button, const char *module, int imageId);
+
     std::uint32_t m_captionFlags = 0;
     StyleButton m_btnClose;
     StyleButton m_btnMinimize;
