@@ -6,7 +6,6 @@
 #include <functional>
 #include <optional>
 #include <string>
-#include <string_view>
 
 namespace lomex {
 
@@ -26,10 +25,6 @@ struct ChangeFields {
 inline constexpr int kMinPort = 1024;
 inline constexpr int kMaxPort = 65534;
 
-// The integer exchange of the port box: decimal digits with an optional sign
-// and optional blanks around them. A number beyond int's range is not taken as
-// a whole number either.
-std::optional<int> ParseWholeNumber(std::string_view text);
 bool IsPortInRange(int port);
 
 // Builds the set request from the fields; on a port that is not a whole number

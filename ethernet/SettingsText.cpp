@@ -1,6 +1,7 @@
 #include "SettingsText.h"
 
 #include <array>
+#include <charconv>
 #include <cstddef>
 
 namespace lomex {
@@ -62,6 +63,20 @@ unsigned HexNibble(std::string_view field, std::size_t index)
         return static_cast<unsigned>(c - 'A' + 10);
     }
     return 0;
+}
+
+std::optional<unsigned> StrictHexDigit(char c)
+{
+    if (c >= '0' && c <= '9') {
+        return static_cast<unsigned>(c - '0');
+    }
+    if (c >= 'A' && c <= 'F') {
+        return static_cast<unsigned>(c - 'A' + 10);
+    }
+    if (c >= 'a' && c <= 'f') {
+        return static_cast<unsigned>(c - 'a' + 10);
+    }
+    return std::nullopt;
 }
 
 } // namespace
@@ -130,6 +145,45 @@ MacBytes ParseMacText(std::string_view text)
         byte = static_cast<std::uint8_t>((HexNibble(field, 0) << 4) | HexNibble(field, 1));
     }
     return mac;
+}
+
+std::optional<Ipv4Bytes> ParseStrictAddress(std::string_view text)
+{
+    Ipv4Bytes bytes{};
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const std::size_t dot = text.find('.');
+        const bool last = i + 1 == bytes.size();
+        if (last != (dot == std::string_view::npos)) {
+            return std::nullopt;
+        }
+        const std::string_view field = text.substr(0, dot);
+        unsigned value = 0;
+        const char *end = field.data() + field.size();
+        const auto [ptr, error] = std::from_chars(field.data(), end, value);
+        if (field.empty() || field.size() > 3 || error != std::errc{} || ptr != end || value > 255) {
+            return std::nullopt;
+        }
+        bytes[i] = static_cast<std::uint8_t>(value);
+        text = last ? std::string_view{} : text.substr(dot + 1);
+    }
+    return bytes;
+}
+
+std::optional<MacBytes> ParseStrictMac(std::string_view text)
+{
+    MacBytes bytes{};
+    if (text.size() != bytes.size() * 3 - 1) {
+        return std::nullopt;
+    }
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const auto high = StrictHexDigit(text[i * 3]);
+        const auto low = StrictHexDigit(text[i * 3 + 1]);
+        if (!high || !low || (i + 1 < bytes.size() && text[i * 3 + 2] != ':')) {
+            return std::nullopt;
+        }
+        bytes[i] = static_cast<std::uint8_t>(*high << 4 | *low);
+    }
+    return bytes;
 }
 
 } // namespace lomex

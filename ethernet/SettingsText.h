@@ -3,6 +3,7 @@
 #include "PrinterNetSettings.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -28,5 +29,11 @@ Ipv4Bytes ParseDottedAddress(std::string_view text);
 // Splits at ':' six times and reads the first two characters of each field as
 // upper-case hexadecimal digits.
 MacBytes ParseMacText(std::string_view text);
+
+// Strict forms for text typed on a command line, where no dialog control shapes it: exactly four
+// numbers 0..255 of one to three digits joined by '.', and six pairs of hexadecimal digits (either
+// case) joined by ':'. Anything else gives nothing.
+std::optional<Ipv4Bytes> ParseStrictAddress(std::string_view text);
+std::optional<MacBytes> ParseStrictMac(std::string_view text);
 
 } // namespace lomex

@@ -3,6 +3,7 @@
 // loading (FALSE) writes members into controls, saving (TRUE) reads and checks them. A refused
 // text shows its message, puts the focus on the control and ends the whole exchange as failed.
 
+#include "DialogInteger.h"
 #include "WindowConstants.h"
 
 #include <QString>
@@ -38,7 +39,5 @@ void DDX_Text(CDataExchange *pDX, int id, QString &value);
 // 0 unchecked, 1 checked.
 void DDX_Check(CDataExchange *pDX, int id, int &value);
 
-// The integer rule of DDX_Text; a number outside the 32-bit range is refused as well.
-std::optional<int> ParseDialogInteger(std::string_view text);
 
 inline constexpr const char *kIntegerRequiredMessage = "정수를 입력하십시오.";

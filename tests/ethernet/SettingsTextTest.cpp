@@ -108,3 +108,18 @@ TEST(SettingsText, AddressTextRoundTrips)
         EXPECT_EQ(ParseDottedAddress(FormatAddress(address)), address);
     }
 }
+
+TEST(SettingsText, StrictFormsTakeOnlyWellFormedText)
+{
+    EXPECT_EQ(ParseStrictAddress("192.168.0.10"), (Ipv4Bytes{192, 168, 0, 10}));
+    EXPECT_EQ(ParseStrictAddress("0.0.0.255"), (Ipv4Bytes{0, 0, 0, 255}));
+    for (const char *bad : {"", "192.168.0", "1.2.3.4.5", "1.2.3.256", "1.2.3.0010", "1.2..4", "+1.2.3.4", " 1.2.3.4",
+                            "1.2.3.4 ", "a.b.c.d"}) {
+        EXPECT_FALSE(ParseStrictAddress(bad)) << '"' << bad << '"';
+    }
+    EXPECT_EQ(ParseStrictMac("00:1a:2B:3c:4D:5e"), (MacBytes{0x00, 0x1A, 0x2B, 0x3C, 0x4D, 0x5E}));
+    for (const char *bad : {"", "00:1A:2B:3C:4D", "00:1A:2B:3C:4D:5E:6F", "00-1A-2B-3C-4D-5E", "0G:1A:2B:3C:4D:5E",
+                            "001A:2B:3C:4D:5E:"}) {
+        EXPECT_FALSE(ParseStrictMac(bad)) << '"' << bad << '"';
+    }
+}

@@ -1,7 +1,8 @@
 #include "CliArguments.h"
 
+#include "SettingsText.h"
+
 #include <array>
-#include <cctype>
 #include <optional>
 
 namespace lomex::cli {
@@ -114,17 +115,17 @@ Command ParseSet(std::span<const std::string_view> arguments)
             return Wrong("set: " + std::string(option.name) + " is missing");
         }
     }
-    const std::optional<std::string> mac = NormalizeMac(*options[0].value);
+    const std::optional<lomex::MacBytes> mac = lomex::ParseStrictMac(*options[0].value);
     if (!mac) {
         return Wrong("set: --mac '" + *options[0].value + "' is not six pairs of hexadecimal digits joined by ':'");
     }
     for (std::size_t i = 1; i <= 3; ++i) {
-        if (!IsDottedAddress(*options[i].value)) {
+        if (!lomex::ParseStrictAddress(*options[i].value)) {
             return Wrong("set: " + std::string(options[i].name) + " '" + *options[i].value +
                          "' is not four numbers 0..255 joined by '.'");
         }
     }
-    request.fields.macText = *mac;
+    request.fields.macText = lomex::FormatMac(*mac);
     request.fields.ipText = *options[1].value;
     request.fields.subnetText = *options[2].value;
     request.fields.gatewayText = *options[3].value;
@@ -134,47 +135,6 @@ Command ParseSet(std::span<const std::string_view> arguments)
 }
 
 } // namespace
-
-std::optional<std::string> NormalizeMac(std::string_view text)
-{
-    constexpr std::size_t kMacTextLength = 17;
-    if (text.size() != kMacTextLength) {
-        return std::nullopt;
-    }
-    std::string upper(text);
-    for (std::size_t i = 0; i < upper.size(); ++i) {
-        const auto c = static_cast<unsigned char>(upper[i]);
-        const bool separator = i % 3 == 2;
-        if (separator ? c != ':' : std::isxdigit(c) == 0) {
-            return std::nullopt;
-        }
-        upper[i] = static_cast<char>(std::toupper(c));
-    }
-    return upper;
-}
-
-bool IsDottedAddress(std::string_view text)
-{
-    for (int part = 0; part < 4; ++part) {
-        if (part > 0) {
-            if (text.empty() || text.front() != '.') {
-                return false;
-            }
-            text.remove_prefix(1);
-        }
-        std::size_t digits = 0;
-        unsigned value = 0;
-        while (digits < text.size() && digits < 4 && std::isdigit(static_cast<unsigned char>(text[digits])) != 0) {
-            value = value * 10 + static_cast<unsigned>(text[digits] - '0');
-            ++digits;
-        }
-        if (digits == 0 || digits > 3 || value > 255) {
-            return false;
-        }
-        text.remove_prefix(digits);
-    }
-    return text.empty();
-}
 
 Command ParseArguments(std::span<const std::string_view> arguments)
 {

@@ -29,11 +29,6 @@ using Command = std::variant<HelpRequest, SearchRequest, SetRequest, UsageError>
 // Reads the arguments after the program name.
 Command ParseArguments(std::span<const std::string_view> arguments);
 
-// Six pairs of hexadecimal digits joined by ':', given back in upper case.
-std::optional<std::string> NormalizeMac(std::string_view text);
-// Four numbers 0..255 joined by '.'.
-bool IsDottedAddress(std::string_view text);
-
 std::string_view UsageText();
 
 } // namespace lomex::cli

@@ -1,5 +1,7 @@
 #include "SimOptions.h"
 
+#include "SettingsText.h"
+
 #include <charconv>
 #include <cstddef>
 #include <functional>
@@ -11,17 +13,6 @@ namespace {
 
 // A --count group may not run past the last address or MAC.
 constexpr unsigned long kMaxCount = 1024;
-
-std::optional<unsigned> HexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return static_cast<unsigned>(c - '0');
-    if (c >= 'A' && c <= 'F')
-        return static_cast<unsigned>(c - 'A' + 10);
-    if (c >= 'a' && c <= 'f')
-        return static_cast<unsigned>(c - 'a' + 10);
-    return std::nullopt;
-}
 
 std::uint64_t ToNumber(const auto &bytes)
 {
@@ -41,41 +32,6 @@ std::optional<unsigned long> ParseStrictNumber(std::string_view text, unsigned l
     if (text.empty() || ec != std::errc{} || ptr != end || value > max)
         return std::nullopt;
     return value;
-}
-
-std::optional<lomex::Ipv4Bytes> ParseStrictAddress(std::string_view text)
-{
-    lomex::Ipv4Bytes bytes{};
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        const std::size_t dot = text.find('.');
-        const bool last = i + 1 == bytes.size();
-        if (last != (dot == std::string_view::npos))
-            return std::nullopt;
-        const std::string_view field = text.substr(0, dot);
-        if (field.size() > 3)
-            return std::nullopt;
-        const auto value = ParseStrictNumber(field, 255);
-        if (!value)
-            return std::nullopt;
-        bytes[i] = static_cast<std::uint8_t>(*value);
-        text = last ? std::string_view{} : text.substr(dot + 1);
-    }
-    return bytes;
-}
-
-std::optional<lomex::MacBytes> ParseStrictMac(std::string_view text)
-{
-    lomex::MacBytes bytes{};
-    if (text.size() != bytes.size() * 3 - 1)
-        return std::nullopt;
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        const auto high = HexDigit(text[i * 3]);
-        const auto low = HexDigit(text[i * 3 + 1]);
-        if (!high || !low || (i + 1 < bytes.size() && text[i * 3 + 2] != ':'))
-            return std::nullopt;
-        bytes[i] = static_cast<std::uint8_t>(*high << 4 | *low);
-    }
-    return bytes;
 }
 
 std::string UsageText()
@@ -109,7 +65,7 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string_view> &args)
     using Setter = std::function<bool(std::string_view)>;
     auto address = [](lomex::Ipv4Bytes &target) -> Setter {
         return [&target](std::string_view v) {
-            const auto parsed = ParseStrictAddress(v);
+            const auto parsed = lomex::ParseStrictAddress(v);
             if (parsed)
                 target = *parsed;
             return parsed.has_value();
@@ -130,7 +86,7 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string_view> &args)
         {"--gateway", address(options.first.gateway)},
         {"--mac",
          [&options](std::string_view v) {
-             const auto parsed = ParseStrictMac(v);
+             const auto parsed = lomex::ParseStrictMac(v);
              if (parsed)
                  options.first.mac = *parsed;
              return parsed.has_value();

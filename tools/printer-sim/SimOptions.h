@@ -33,10 +33,7 @@ struct ParsedCommandLine {
 ParsedCommandLine ParseCommandLine(const std::vector<std::string_view> &args);
 std::string UsageText();
 
-// The strict forms a command line must use: four numbers 0..255; six pairs of
-// hexadecimal digits joined by ':'; a decimal number up to max.
-std::optional<lomex::Ipv4Bytes> ParseStrictAddress(std::string_view text);
-std::optional<lomex::MacBytes> ParseStrictMac(std::string_view text);
+// A decimal number up to max, nothing else; addresses and MACs use the protocol's strict forms.
 std::optional<unsigned long> ParseStrictNumber(std::string_view text, unsigned long max);
 
 } // namespace printersim

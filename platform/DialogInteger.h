@@ -1,0 +1,9 @@
+#pragma once
+// The integer rule of a dialog's number boxes: decimal digits with an optional sign and optional
+// blanks (space, tab) around them. Plain C++, so code without a UI reads numbers the same way.
+
+#include <optional>
+#include <string_view>
+
+// A number outside the 32-bit range is refused as well.
+std::optional<int> ParseDialogInteger(std::string_view text);
