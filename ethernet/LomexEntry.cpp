@@ -6,11 +6,9 @@
 
 namespace {
 
-// Made at load and gone at unload, the last dialog and the module's own application with it.
-struct LomexLibrary {
-    CLomexApp app;
-    ~LomexLibrary() { ReleaseModuleState(); }
-} g_library;
+// Made at load. The last dialog and the module's own application are released at exit by the
+// module itself (LomexModule.cpp), before Qt's globals go; never from a static destructor.
+CLomexApp g_app;
 
 } // namespace
 

@@ -6,37 +6,69 @@
 #include "Application.h"
 
 #include <QApplication>
+#include <QPointer>
+
+#include <cstdlib>
 
 unsigned char g_settingChanged = 0;
 CEth2_SetUp *g_pSetUpDialog = nullptr;
 
 namespace {
 
-// The application the module made for a caller without one; kept for later calls, since the
-// last dialog lives on after its call. A plain pointer, so nothing destroys it behind
-// ReleaseModuleState's back at unload (the dialog must go first).
-ScopedApplication *g_ownedApplication = nullptr;
+// What the module keeps between calls. Made once and never destroyed: static destructors run
+// after Qt's own globals are gone, when no widget and no application may be touched any more.
+struct ModuleState {
+    // The application the module made for a caller without one; kept for later calls, since
+    // the last dialog lives on after its call.
+    ScopedApplication *ownedApplication = nullptr;
+    // The application the last dialog was made under: a widget may only be destroyed while it
+    // lives.
+    QPointer<QCoreApplication> dialogApplication;
+};
+
+ModuleState &State()
+{
+    static auto *state = new ModuleState;
+    return *state;
+}
 
 void DestroySetUpDialog()
 {
-    delete g_pSetUpDialog;
+    // A dialog whose application has gone cannot be destroyed safely: it is left alone.
+    if (State().dialogApplication) {
+        delete g_pSetUpDialog;
+    }
     g_pSetUpDialog = nullptr;
+}
+
+void ReleaseAtExit()
+{
+    ReleaseModuleState();
 }
 
 } // namespace
 
 unsigned char RunEth2Setting()
 {
+    ModuleState &state = State();
     if (!QCoreApplication::instance()) {
-        delete g_ownedApplication;
-        g_ownedApplication = new ScopedApplication;
+        DestroySetUpDialog(); // made under an application that has gone
+        delete state.ownedApplication;
+        state.ownedApplication = new ScopedApplication("Lomex");
     }
     if (CLomexApp *app = AfxGetLomexApp()) {
         app->ReportStartFailure();
     }
     DestroySetUpDialog();
     g_pSetUpDialog = new CEth2_SetUp(nullptr);
-    if (g_pSetUpDialog->DoModal() == -1) {
+    state.dialogApplication = QCoreApplication::instance();
+    const int result = g_pSetUpDialog->DoModal();
+    // Registered after every call, so that at exit the newest registration runs before the Qt
+    // globals that the calls brought up are destroyed; later runs find nothing left to release.
+    // The library is never unloaded (-z nodelete: Qt keeps pointers into it), so this runs at
+    // the process's end only.
+    std::atexit(&ReleaseAtExit);
+    if (result == -1) {
         return 0; // no dialog ran, so nothing was sent
     }
     return g_settingChanged;
@@ -44,13 +76,11 @@ unsigned char RunEth2Setting()
 
 void ReleaseModuleState()
 {
-    // A widget must go before the application; when the host's application has already gone,
-    // the dialog cannot be destroyed safely any more and is left to the process's end.
-    if (qobject_cast<QApplication *>(QCoreApplication::instance())) {
-        DestroySetUpDialog();
-    } else {
-        g_pSetUpDialog = nullptr;
+    ModuleState &state = State();
+    DestroySetUpDialog();
+    // Only the application the module made, and only while it is still the process's one.
+    if (state.ownedApplication && state.ownedApplication->CanShowWidgets()) {
+        delete state.ownedApplication;
     }
-    delete g_ownedApplication;
-    g_ownedApplication = nullptr;
+    state.ownedApplication = nullptr;
 }

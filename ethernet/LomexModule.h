@@ -13,5 +13,7 @@ extern CEth2_SetUp *g_pSetUpDialog;
 // this thread and kept for later calls; a host's own application is used as it is.
 unsigned char RunEth2Setting();
 
-// Destroys the last dialog, then the application the module made, if any (at unload).
+// Destroys the last dialog while the application it was made under lives, then the application
+// the module made, if any. Runs at the process's end; a dialog that cannot be destroyed safely
+// any more is left to the process's end.
 void ReleaseModuleState();

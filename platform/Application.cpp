@@ -2,17 +2,14 @@
 
 #include <QApplication>
 
-namespace {
-// QApplication keeps references to these for its whole life.
-int g_argc = 1;
-char g_programName[] = "module";
-char *g_argv[] = {g_programName, nullptr};
-} // namespace
-
-ScopedApplication::ScopedApplication()
+ScopedApplication::ScopedApplication(const char *programName)
+    : m_programName(programName && *programName ? programName : "module")
 {
-    if (!QCoreApplication::instance())
-        m_owned = std::make_unique<QApplication>(g_argc, g_argv);
+    if (!QCoreApplication::instance()) {
+        // The name becomes the window class and the title of windows without one of their own.
+        m_argv = {m_programName.data(), nullptr};
+        m_owned = std::make_unique<QApplication>(m_argc, m_argv.data());
+    }
 }
 
 ScopedApplication::~ScopedApplication() = default;

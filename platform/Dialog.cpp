@@ -82,21 +82,29 @@ void CDialog::ApplyWindowFlags()
 {
     // An application window is a top-level window of its own, with a taskbar entry.
     Qt::WindowFlags flags = (m_template.exStyle & WS_EX_APPWINDOW) ? Qt::Window : Qt::Dialog;
-    flags |= Qt::CustomizeWindowHint;
-    if (!(m_style & (WS_CAPTION | WS_BORDER)))
+    if (!HasCaption()) {
+        // No frame of the window manager's at all: a window without a caption draws everything
+        // itself, a thin border included. No button hint goes with it, since Qt answers any of
+        // them with a frame; the system menu is the dialog's own (right click, Alt+Space).
         flags |= Qt::FramelessWindowHint;
-    if (m_style & WS_CAPTION)
-        flags |= Qt::WindowTitleHint;
-    if (m_style & WS_SYSMENU)
-        flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
-    if (m_style & WS_MINIMIZEBOX)
-        flags |= Qt::WindowMinimizeButtonHint;
-    if (m_style & WS_MAXIMIZEBOX)
-        flags |= Qt::WindowMaximizeButtonHint;
+    } else {
+        flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+        if (m_style & WS_SYSMENU)
+            flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+        if (m_style & WS_MINIMIZEBOX)
+            flags |= Qt::WindowMinimizeButtonHint;
+        if (m_style & WS_MAXIMIZEBOX)
+            flags |= Qt::WindowMaximizeButtonHint;
+    }
     const bool visible = isVisible();
     setWindowFlags(flags);
     if (visible)
         show();
+}
+
+bool CDialog::HasCaption() const
+{
+    return (m_style & WS_CAPTION) == WS_CAPTION; // WS_BORDER alone is a thin border, no caption
 }
 
 void CDialog::BuildSystemMenu()
@@ -299,8 +307,7 @@ QRect CDialog::ScreenToClient(const QRect &rect) const
 
 QRect CDialog::CalcWindowRect(const QRect &client) const
 {
-    const QMargins frame =
-        (m_style & (WS_CAPTION | WS_BORDER)) && windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    const QMargins frame = HasCaption() && windowHandle() ? windowHandle()->frameMargins() : QMargins();
     return client.marginsAdded(frame);
 }
 
@@ -439,6 +446,11 @@ void CDialog::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     painter.drawImage(0, 0, m_surface);
+    if ((m_style & WS_BORDER) && !HasCaption()) {
+        // The thin border is the dialog's own, as the window manager draws no frame.
+        painter.setPen(palette().color(QPalette::Shadow));
+        painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    }
 }
 
 void CDialog::changeEvent(QEvent *event)

@@ -25,6 +25,8 @@
 // controls start their painting from the part of that image under them.
 //
 // Window behaviour: no maximise unless the style asks; WS_EX_APPWINDOW gives a taskbar entry;
+// without WS_CAPTION the window manager draws no frame (WS_BORDER alone is a 1-pixel line that
+// the dialog paints itself);
 // when OnNcHitTest answers HTCAPTION, pressing the dialog's own surface and dragging moves the
 // window and a right click opens the system menu (also opened by Alt+Space, when WS_SYSMENU).
 // Its commands go to OnSysCommand; the default handling closes, minimises and restores.
@@ -148,6 +150,7 @@ protected:
 private:
     bool BuildControls();
     void ApplyWindowFlags();
+    [[nodiscard]] bool HasCaption() const;
     void BuildSystemMenu();
     void DispatchCommand(int id);
     int DefaultButtonId() const;

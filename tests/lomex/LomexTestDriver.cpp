@@ -109,6 +109,22 @@ extern "C" __attribute__((visibility("default"))) void lomex_test_close_after(in
     }
 }
 
+// A caller with a Qt application of its own: 1 makes it (it lives until destroyed, or to the
+// process's end), 0 destroys it.
+extern "C" __attribute__((visibility("default"))) void lomex_test_host_application(int make)
+{
+    static int argc = 1;
+    static char name[] = "host";
+    static char *argv[] = {name, nullptr};
+    static QApplication *host = nullptr;
+    if (make && !host) {
+        host = new QApplication(argc, argv);
+    } else if (!make) {
+        delete host;
+        host = nullptr;
+    }
+}
+
 extern "C" __attribute__((visibility("default"))) int lomex_test_dialogs_closed(void)
 {
     return g_closed;
