@@ -24,8 +24,13 @@ void ListViewControl::SetExtendedStyle(std::uint32_t exStyle)
     m_exStyle = exStyle;
     setSelectionBehavior((exStyle & LVS_EX_FULLROWSELECT) ? SelectRows : SelectItems);
     setAllColumnsShowFocus((exStyle & LVS_EX_FULLROWSELECT) != 0);
-    setStyleSheet((exStyle & LVS_EX_GRIDLINES) ? QStringLiteral("QTreeView::item { border: 1px solid #d4d4d4; }")
-                                               : QString());
+    // A style sheet that draws the item borders takes the selection colour off the items too:
+    // the selected row gets it back explicitly, focused or not, or its white text shows on white.
+    setStyleSheet((exStyle & LVS_EX_GRIDLINES)
+                      ? QStringLiteral("QTreeView::item { border: 1px solid #d4d4d4; }"
+                                       "QTreeView::item:selected { background: palette(highlight);"
+                                       " color: palette(highlighted-text); }")
+                      : QString());
 }
 
 bool ListViewControl::viewportEvent(QEvent *event)
