@@ -3,8 +3,11 @@
 # arguments; touches apt only when one is missing.
 set -eu
 
+# fonts-nanum: Hangul glyphs for the Korean texts; qt6-translations-l10n: Qt's own buttons in
+# Korean; xvfb, openbox, xdotool, x11-utils: the desktop the end-to-end GUI tests drive.
 packages="cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools \
-libgtest-dev libgmock-dev libbenchmark-dev iproute2 python3 fonts-dejavu-core zlib1g-dev $*"
+libgtest-dev libgmock-dev libbenchmark-dev iproute2 python3 fonts-dejavu-core zlib1g-dev \
+fonts-nanum qt6-translations-l10n xvfb openbox xdotool x11-utils $*"
 
 missing=""
 for p in $packages; do
