@@ -1,23 +1,72 @@
 #include "Shell.h"
 
-#include <QProcess>
 #include <QString>
-#include <QStringList>
 #include <QUrl>
 
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
 namespace {
 ShellLauncher g_launcher;
 
+// The program's path as execvp would find it on PATH, or empty.
+std::string findOnPath(const std::string &program)
+{
+    if (program.find('/') != std::string::npos)
+        return program;
+    const char *path = std::getenv("PATH");
+    std::string_view rest = path ? path : "/usr/local/bin:/usr/bin:/bin";
+    while (true) {
+        const std::size_t colon = rest.find(':');
+        const std::string_view folder = rest.substr(0, colon);
+        const std::string candidate = (folder.empty() ? std::string(".") : std::string(folder)) + "/" + program;
+        struct stat info {};
+        if (::stat(candidate.c_str(), &info) == 0 && S_ISREG(info.st_mode) && ::access(candidate.c_str(), X_OK) == 0)
+            return candidate;
+        if (colon == std::string_view::npos)
+            return {};
+        rest.remove_prefix(colon + 1);
+    }
+}
+
+// Starts the program with the arguments exactly as given, bytes and all (a path need not be
+// valid UTF-8), and leaves it running on its own: the middle process ends at once, so nothing
+// is left for this process to reap.
 bool startDetached(const std::vector<std::string> &argv)
 {
-    QStringList args;
-    for (auto it = argv.begin() + 1; it != argv.end(); ++it)
-        args << QString::fromStdString(*it);
-    return QProcess::startDetached(QString::fromStdString(argv.front()), args);
+    const std::string program = findOnPath(argv.front());
+    if (program.empty())
+        return false;
+    std::vector<char *> args;
+    for (const std::string &arg : argv)
+        args.push_back(const_cast<char *>(arg.c_str()));
+    args.push_back(nullptr);
+
+    // Between fork and exec only async-signal-safe calls: everything was prepared above.
+    const pid_t child = ::fork();
+    if (child == -1)
+        return false;
+    if (child == 0) {
+        const pid_t grandchild = ::fork();
+        if (grandchild == 0) {
+            ::execv(program.c_str(), args.data());
+            ::_exit(127);
+        }
+        ::_exit(grandchild == -1 ? 1 : 0);
+    }
+    int status = 0;
+    pid_t waited = 0;
+    do {
+        waited = ::waitpid(child, &status, 0);
+    } while (waited == -1 && errno == EINTR);
+    return waited == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 bool hasPrefixIgnoringCase(const std::string &text, std::string_view prefix)
