@@ -32,6 +32,7 @@ QWidget *createWidget(const DialogControl &control, const char *module, QWidget 
         label->setTextFormat(Qt::PlainText);
         label->setText(text);
         label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        label->setWordWrap(true); // a left-aligned static breaks its text between words
         return label;
     }
     case ControlKind::StaticBlackRect: {

@@ -120,8 +120,10 @@ void CDialog::BuildSystemMenu()
         UINT command;
         const char *text;
     };
-    for (const Item &item : {Item{SC_RESTORE, "&Restore"}, Item{SC_MOVE, "&Move"}, Item{SC_SIZE, "&Size"},
-                             Item{SC_MINIMIZE, "Mi&nimize"}, Item{SC_MAXIMIZE, "Ma&ximize"}}) {
+    // No "Move": a window manager moves a window only with the pointer held down, so the item
+    // could not do what it says; the dialogs move by dragging their surface.
+    for (const Item &item : {Item{SC_RESTORE, "&Restore"}, Item{SC_SIZE, "&Size"}, Item{SC_MINIMIZE, "Mi&nimize"},
+                             Item{SC_MAXIMIZE, "Ma&ximize"}}) {
         m_systemMenuHandle->AppendMenu(MF_STRING, item.command, QString::fromUtf8(item.text));
     }
     m_systemMenuHandle->AppendMenu(MF_SEPARATOR);

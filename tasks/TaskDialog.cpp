@@ -3,14 +3,15 @@
 namespace {
 constexpr DialogControl kTaskControls[] = {
     {IDC_TASK_TITLE, ControlKind::StaticText, "", {8, 8, 244, 10}, WS_VISIBLE | SS_NOPREFIX},
-    {IDC_TASK_NOTE, ControlKind::StaticText, "", {8, 20, 244, 10}, WS_VISIBLE | SS_NOPREFIX},
-    {IDC_TASK_PATH, ControlKind::StaticText, "", {8, 36, 244, 10}, WS_VISIBLE | SS_NOPREFIX},
-    {IDC_TASK_READY_RECEIVED, ControlKind::StaticText, "", {8, 48, 244, 10}, WS_VISIBLE | SS_NOPREFIX},
-    {IDC_TASK_READY, ControlKind::CheckBox, "The printer is ready", {8, 64, 160, 12}, WS_VISIBLE | WS_TABSTOP},
-    {IDOK, ControlKind::PushButton, "OK", {146, 84, 50, 16}, WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON},
-    {IDCANCEL, ControlKind::PushButton, "Cancel", {202, 84, 50, 16}, WS_VISIBLE | WS_TABSTOP},
+    // Two lines: the note is a sentence that breaks between words.
+    {IDC_TASK_NOTE, ControlKind::StaticText, "", {8, 20, 244, 18}, WS_VISIBLE | SS_NOPREFIX},
+    {IDC_TASK_PATH, ControlKind::StaticText, "", {8, 42, 244, 10}, WS_VISIBLE | SS_NOPREFIX},
+    {IDC_TASK_READY_RECEIVED, ControlKind::StaticText, "", {8, 54, 244, 10}, WS_VISIBLE | SS_NOPREFIX},
+    {IDC_TASK_READY, ControlKind::CheckBox, "The printer is ready", {8, 70, 160, 12}, WS_VISIBLE | WS_TABSTOP},
+    {IDOK, ControlKind::PushButton, "OK", {146, 90, 50, 16}, WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON},
+    {IDCANCEL, ControlKind::PushButton, "Cancel", {202, 90, 50, 16}, WS_VISIBLE | WS_TABSTOP},
 };
-constexpr DialogTemplate kTaskTemplate{3000, {260, 108},    "MS Shell Dlg", 9, WS_POPUP | WS_CAPTION | WS_SYSMENU,
+constexpr DialogTemplate kTaskTemplate{3000, {260, 114},    "MS Shell Dlg", 9, WS_POPUP | WS_CAPTION | WS_SYSMENU,
                                        0,    kTaskControls, "tasks"};
 } // namespace
 

@@ -6,6 +6,7 @@
 #include <QPolygonF>
 #include <QRadialGradient>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -286,23 +287,57 @@ QImage captionImage(int kind)
     QImage image = blankImage(30, 25);
     QPainter p(&image);
     prepare(p);
+    // The glyphs stand as high as the title's letters beside them (the title picture sits 3
+    // pixels lower in the window than these): the bar on the title's baseline, the cross and the
+    // question mark around the middle of its capitals.
     p.setPen(QPen(Qt::black, 2.5, Qt::SolidLine, Qt::FlatCap));
     if (kind == 0) {
-        p.drawLine(QPointF(9, 16), QPointF(21, 16));
+        p.drawLine(QPointF(9, 11), QPointF(21, 11));
     } else if (kind == 1) {
-        p.drawLine(QPointF(10, 7), QPointF(20, 17));
-        p.drawLine(QPointF(20, 7), QPointF(10, 17));
+        p.drawLine(QPointF(10.5, 2.5), QPointF(19.5, 11.5));
+        p.drawLine(QPointF(19.5, 2.5), QPointF(10.5, 11.5));
     } else {
-        drawFittedText(p, QRectF(8, 3, 14, 18), QStringLiteral("?"), Qt::black, true);
+        drawFittedText(p, QRectF(8, -1, 14, 18), QStringLiteral("?"), Qt::black, true);
     }
     return image;
+}
+
+// The captions under the tiles, all in one type size (the largest that fits every one of them)
+// and from the top of their pictures, so that the captions of a row share one baseline although
+// two pictures are a pixel lower than the others.
+std::vector<Artwork> labelImages()
+{
+    struct Label {
+        int id;
+        int width;
+        int height;
+        const char *text;
+    };
+    constexpr Label labels[] = {{156, 78, 12, "Port Setup"}, {154, 85, 12, "Corvain"}, {157, 81, 12, "Grivel"},
+                                {166, 93, 12, "Deltor"},     {153, 101, 11, "Tasmer"}, {155, 76, 12, "Wicken"},
+                                {152, 28, 11, "Exit"}};
+    int pixelSize = 100;
+    for (const Label &label : labels)
+        pixelSize = std::min(pixelSize, fittedPixelSize(QRectF(0, 0, label.width, label.height),
+                                                        QString::fromLatin1(label.text), true));
+    const QColor labelGrey(220, 220, 220);
+    std::vector<Artwork> out;
+    for (const Label &label : labels) {
+        QImage image = blankImage(label.width, label.height);
+        QPainter p(&image);
+        prepare(p);
+        drawSizedText(p, QRectF(0, 0, label.width, label.height), QString::fromLatin1(label.text), labelGrey, true,
+                      pixelSize, Qt::AlignHCenter | Qt::AlignTop);
+        p.end();
+        out.push_back({label.id, image});
+    }
+    return out;
 }
 
 } // namespace
 
 std::vector<Artwork> launcherArtwork()
 {
-    const QColor labelGrey(220, 220, 220);
     std::vector<Artwork> out{
         {139, wovenTexture(800, 600)},
         {140, portSetupTile()},
@@ -313,17 +348,12 @@ std::vector<Artwork> launcherArtwork()
         {146, networkTile()},
         {165, sampleTile()},
         {150, textImage(82, 11, QStringLiteral("ORVIK Tool"), Qt::black, true)},
-        {156, textImage(78, 12, QStringLiteral("Port Setup"), labelGrey, true)},
-        {154, textImage(85, 12, QStringLiteral("Corvain"), labelGrey, true)},
-        {157, textImage(81, 12, QStringLiteral("Grivel"), labelGrey, true)},
-        {166, textImage(93, 12, QStringLiteral("Deltor"), labelGrey, true)},
-        {153, textImage(101, 11, QStringLiteral("Tasmer"), labelGrey, true)},
-        {155, textImage(76, 12, QStringLiteral("Wicken"), labelGrey, true)},
-        {152, textImage(28, 11, QStringLiteral("Exit"), labelGrey, true)},
         {147, captionImage(0)},
         {148, captionImage(1)},
         {158, captionImage(2)},
     };
+    for (Artwork &label : labelImages())
+        out.push_back(std::move(label));
     // The title bar: grey 230 at the top down to 191 at the bottom.
     QImage bar(1600, 106, QImage::Format_ARGB32_Premultiplied);
     for (int y = 0; y < bar.height(); ++y) {

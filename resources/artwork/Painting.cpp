@@ -53,24 +53,44 @@ QImage wovenTexture(int width, int height)
     return image;
 }
 
-void drawFittedText(QPainter &painter, const QRectF &box, const QString &text, const QColor &colour, bool bold,
-                    Qt::Alignment alignment)
+namespace {
+QFont textFont(bool bold, int pixelSize)
 {
     QFont font(QStringLiteral("DejaVu Sans"));
     font.setBold(bold);
     font.setHintingPreference(QFont::PreferFullHinting);
+    font.setPixelSize(pixelSize);
+    return font;
+}
+} // namespace
+
+int fittedPixelSize(const QRectF &box, const QString &text, bool bold)
+{
+    int pixelSize = 4;
     for (double size = box.height() * 1.3; size > 4; size -= 0.25) {
-        font.setPixelSize(static_cast<int>(size));
-        const QFontMetricsF metrics(font);
+        pixelSize = static_cast<int>(size);
+        const QFontMetricsF metrics(textFont(bold, pixelSize));
         if (metrics.horizontalAdvance(text) <= box.width() &&
             metrics.ascent() + metrics.descent() <= box.height() + 2 && metrics.capHeight() <= box.height())
             break;
     }
+    return pixelSize;
+}
+
+void drawSizedText(QPainter &painter, const QRectF &box, const QString &text, const QColor &colour, bool bold,
+                   int pixelSize, Qt::Alignment alignment)
+{
     painter.save();
-    painter.setFont(font);
+    painter.setFont(textFont(bold, pixelSize));
     painter.setPen(colour);
     painter.drawText(box, static_cast<int>(alignment), text);
     painter.restore();
+}
+
+void drawFittedText(QPainter &painter, const QRectF &box, const QString &text, const QColor &colour, bool bold,
+                    Qt::Alignment alignment)
+{
+    drawSizedText(painter, box, text, colour, bold, fittedPixelSize(box, text, bold), alignment);
 }
 
 QPainterPath gearPath(QPointF centre, double outerRadius, double rootRadius, double holeRadius, int teeth)

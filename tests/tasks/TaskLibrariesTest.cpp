@@ -29,6 +29,7 @@ struct DialogCase {
 
 struct Seen {
     QString texts;
+    QString cutOff; // texts that do not fit their label
     bool checkBoxShown = false;
 };
 
@@ -52,8 +53,18 @@ TEST_P(TaskLibraryTest, ShowsTheRecordAndReturnsItWithTheAnswer)
         auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
         if (!dialog)
             return;
-        for (QLabel *label : dialog->findChildren<QLabel *>())
+        for (QLabel *label : dialog->findChildren<QLabel *>()) {
             seen.texts += label->text() + "\n";
+            // Whole words on as many lines as the label holds; a path without blanks may run on.
+            const QFontMetrics metrics = label->fontMetrics();
+            const bool fits =
+                label->wordWrap()
+                    ? metrics.boundingRect(QRect(0, 0, label->width(), 10000), Qt::TextWordWrap, label->text()).height() <=
+                          label->height()
+                    : metrics.horizontalAdvance(label->text()) <= label->width();
+            if (label->text().contains(QLatin1Char(' ')) && !fits)
+                seen.cutOff += label->text() + "\n";
+        }
         if (auto *check = dialog->findChild<QCheckBox *>()) {
             seen.checkBoxShown = !check->isHidden();
             check->setChecked(c.tick);
@@ -68,6 +79,7 @@ TEST_P(TaskLibraryTest, ShowsTheRecordAndReturnsItWithTheAnswer)
     EXPECT_TRUE(seen.texts.contains(QStringLiteral("/srv/shop/Log.ini"))) << seen.texts.toStdString();
     EXPECT_TRUE(seen.texts.contains(QStringLiteral("Printer ready: %1").arg(c.readyIn))) << seen.texts.toStdString();
     EXPECT_TRUE(seen.texts.contains(QString::fromUtf8(c.library)));
+    EXPECT_TRUE(seen.cutOff.isEmpty()) << "cut off: " << seen.cutOff.toStdString();
     EXPECT_EQ(seen.checkBoxShown, c.asksReady);
     EXPECT_EQ(returned.ready, c.readyOut);
     EXPECT_EQ(returned.iniPath, "/srv/shop/Log.ini");
