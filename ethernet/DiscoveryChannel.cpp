@@ -37,20 +37,21 @@ DiscoveryChannel::DiscoveryChannel(const DiscoveryConstants &constants, SetupRep
     }
 }
 
-void DiscoveryChannel::Send(const DiscoveryPacket &packet)
+bool DiscoveryChannel::Send(const DiscoveryPacket &packet)
 {
-    // Whether it went out is not checked: the replies tell.
     if (m_routes.empty()) {
-        m_sender.SendTo(packet.bytes, m_constants.destination, m_constants.destinationPort);
-        return;
+        return m_sender.SendTo(packet.bytes, m_constants.destination, m_constants.destinationPort) == 0;
     }
+    bool sent = false;
     for (const BroadcastRoute &route : m_routes) {
-        m_sender.SendOutOf(packet.bytes, m_constants.destination, m_constants.destinationPort, route.interfaceIndex,
-                           route.source);
+        sent = m_sender.SendOutOf(packet.bytes, m_constants.destination, m_constants.destinationPort,
+                                  route.interfaceIndex, route.source) == 0 ||
+               sent;
     }
+    return sent;
 }
 
-std::optional<Reply> DiscoveryChannel::NextReply(int &datagramsLeft)
+std::optional<Reply> DiscoveryChannel::NextReply(int &datagramsLeft, Oversize oversize)
 {
     DiscoveryPacket buffer;
     while (datagramsLeft > 0) {
@@ -59,12 +60,12 @@ std::optional<Reply> DiscoveryChannel::NextReply(int &datagramsLeft)
             return std::nullopt;
         }
         --datagramsLeft;
-        if (result.datagram.truncated || IsOwnAddress(result.datagram.sender)) {
+        if ((result.datagram.truncated && oversize == Oversize::Skip) || IsOwnAddress(result.datagram.sender)) {
             continue;
         }
+        const std::size_t kept = std::min(result.datagram.length, buffer.bytes.size());
         Reply reply;
-        reply.bytes.assign(buffer.bytes.begin(),
-                           buffer.bytes.begin() + static_cast<std::ptrdiff_t>(result.datagram.length));
+        reply.bytes.assign(buffer.bytes.begin(), buffer.bytes.begin() + static_cast<std::ptrdiff_t>(kept));
         reply.sender = result.datagram.sender;
         return reply;
     }

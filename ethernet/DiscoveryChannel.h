@@ -29,12 +29,18 @@ public:
 
     // Sends to the destination; a limited broadcast goes out of every
     // interface that can carry it, so printers on every network hear it.
-    void Send(const DiscoveryPacket &packet);
+    // False when it went out nowhere.
+    bool Send(const DiscoveryPacket &packet);
+
+    // What a datagram longer than a message is: a search skips it (it cannot
+    // be a printer's row); the change's wait takes any answer at all.
+    enum class Oversize : std::uint8_t { Skip, Accept };
 
     // The next datagram from another machine. Datagrams of this machine's own
-    // and oversize ones are skipped; every datagram read, skipped or not, uses
-    // up one of `datagramsLeft`. Nothing after a receive time-out or error.
-    std::optional<Reply> NextReply(int &datagramsLeft);
+    // (and oversize ones, as asked) are skipped; every datagram read, skipped
+    // or not, uses up one of `datagramsLeft`. Nothing after a receive time-out
+    // or error. An oversize datagram accepted keeps only its first bytes.
+    std::optional<Reply> NextReply(int &datagramsLeft, Oversize oversize = Oversize::Skip);
 
     std::uint16_t ListeningPort() const { return m_receiver.LocalPort(); }
 

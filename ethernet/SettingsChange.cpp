@@ -21,6 +21,20 @@ void ChangeOverUsb(SetupContext &context, const ChangeFields &fields, const Conf
     outcome.completed = true;
 }
 
+// The set request, the wait for an answer and the commit. The first answer from
+// another machine, whatever its length, or the time-out, ends the wait; what the
+// answer says is not looked at. False when a message went out nowhere: a request
+// that was not sent gets no commit.
+bool SendSetAndCommit(DiscoveryChannel &channel, const DiscoveryPacket &request, int maxDatagrams)
+{
+    if (!channel.Send(request)) {
+        return false;
+    }
+    int datagramsLeft = maxDatagrams;
+    channel.NextReply(datagramsLeft, DiscoveryChannel::Oversize::Accept);
+    return channel.Send(MakeSetCommit(request));
+}
+
 // Network: the fields are read before any socket exists, then the question.
 void ChangeOverNetwork(SetupContext &context, const ChangeFields &fields, const ConfirmCallback &confirm,
                        NoticeLog &notices, ChangeOutcome &outcome)
@@ -32,15 +46,13 @@ void ChangeOverNetwork(SetupContext &context, const ChangeFields &fields, const 
     {
         DiscoveryChannel channel(context.constants, SetupReporting::Change, notices);
         if (notices.Ask(TextId::ConfirmChange, confirm)) {
-            channel.Send(*request);
-            // The first answer from another machine, or the time-out, ends the
-            // wait; what the answer says is not looked at.
-            int datagramsLeft = context.constants.maxDatagrams;
-            channel.NextReply(datagramsLeft);
-            channel.Send(MakeSetCommit(*request));
-            notices.Show(TextId::ChangeComplete);
-            outcome.completed = true;
-            outcome.settingChanged = true;
+            if (SendSetAndCommit(channel, *request, context.constants.maxDatagrams)) {
+                notices.Show(TextId::ChangeComplete);
+                outcome.completed = true;
+                outcome.settingChanged = true;
+            } else {
+                notices.Show(TextId::CommunicationError);
+            }
         }
     }
     outcome.disableChangeButton = true;

@@ -3,10 +3,13 @@
 #include "DiscoveryPacket.h"
 #include "UsbFrames.h"
 
+#include <locale.h>
+#include <stdlib.h>
+
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <initializer_list>
+#include <string>
 #include <string_view>
 
 namespace lomex {
@@ -56,23 +59,13 @@ std::size_t Collect(SetupContext &context, std::array<std::uint8_t, 100> &answer
     }
 }
 
-bool IsCBlank(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-
-// atof's reading of a decimal number, independent of the locale.
+// atof's reading of a number, in the C locale whatever the process's: an
+// exponent too large gives infinity and one too small gives 0, as atof does.
 double ReadDecimal(std::string_view text)
 {
-    while (!text.empty() && IsCBlank(text.front())) {
-        text.remove_prefix(1);
-    }
-    if (!text.empty() && text.front() == '+') {
-        text.remove_prefix(1);
-    }
-    double value = 0.0;
-    std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::general);
-    return value;
+    static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", nullptr);
+    const std::string terminated(text);
+    return cLocale ? strtod_l(terminated.c_str(), nullptr, cLocale) : 0.0;
 }
 
 } // namespace

@@ -140,6 +140,19 @@ scenario_change() {
         lab_fail "after the change: $(cat "$LAB_DIR/rows")"
 }
 
+# A PC with only loopback cannot send the set request at all: that is a failure, not a
+# completed change.
+scenario_change_unsent() {
+    lab_pc
+    lab_cli set --mac 02:4C:00:01:00:01 --ip 10.200.9.9 --subnet 255.255.255.0 --gateway 10.200.9.1 \
+        --port 6001 --yes >"$LAB_DIR/out" 2>&1
+    local status=$?
+    [ "$status" -eq 1 ] || lab_fail "an unsent change exited $status: $(cat "$LAB_DIR/out")"
+    ! grep -q "Update Complete." "$LAB_DIR/out" || lab_fail "an unsent change reported as complete"
+    grep -q "System Error. Please restart this program." "$LAB_DIR/out" ||
+        lab_fail "no communication error: $(cat "$LAB_DIR/out")"
+}
+
 # The request leaves by every interface, so each network's printer answers.
 scenario_two_networks() {
     lab_pc 0 1

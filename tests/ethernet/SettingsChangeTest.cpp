@@ -144,14 +144,20 @@ TEST_F(ChangeTest, NetworkWaySendsCommitAfterTimeOut)
     EXPECT_TRUE(outcome.disableChangeButton);
 }
 
-TEST_F(ChangeTest, NetworkWayCommitsOnTheFirstAnswerFromAnotherMachine)
+// Whatever its length: the answer's content is not looked at.
+class FirstAnswer : public ChangeTest, public ::testing::WithParamInterface<std::size_t> {};
+
+TEST_P(FirstAnswer, FromAnotherMachineEndsTheWaitAndTheCommitFollows)
 {
     LoopbackPeer peer(kPeerAddress);
+    const std::size_t length = GetParam();
     // The time-out is far longer than the test may take: only the answer can end the wait.
     peer.Start(
-        [](LoopbackPeer &self, const LoopbackPeer::Received &datagram) {
+        [length](LoopbackPeer &self, const LoopbackPeer::Received &datagram) {
             if (datagram.bytes[2] == 0x02) {
-                self.SendFrom(kPeerAddress, ReplyBytes(2));
+                Bytes answer = ReplyBytes(2);
+                answer.resize(length, 0x55);
+                self.SendFrom(kPeerAddress, answer);
             }
         },
         2);
@@ -161,6 +167,26 @@ TEST_F(ChangeTest, NetworkWayCommitsOnTheFirstAnswerFromAnotherMachine)
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
     EXPECT_EQ(peer.Finish().size(), 2u);
     EXPECT_TRUE(outcome.settingChanged);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lengths, FirstAnswer, ::testing::Values(35, 1, 36, 512),
+                         [](const auto &info) { return std::to_string(info.param) + "Bytes"; });
+
+// Nothing can be sent (here: to port 0, which no datagram may name): the user hears of it, no
+// commit follows, and the change is not reported as done.
+TEST_F(ChangeTest, NetworkWayThatCannotSendSaysSoAndCommitsNothing)
+{
+    LoopbackPeer peer(kPeerAddress);
+    peer.Start({}, 1, std::chrono::milliseconds(300));
+    DiscoveryConstants constants = peer.Constants(std::chrono::milliseconds(100));
+    constants.destinationPort = 0;
+    SetupContext context{link, clock, constants};
+    const ChangeOutcome outcome = ChangeSettings(context, Fields("6001"), Answer(true));
+    EXPECT_TRUE(peer.Finish().empty());
+    EXPECT_THAT(NoticeIds(outcome.notices), ElementsAre(TextId::ConfirmChange, TextId::CommunicationError));
+    EXPECT_FALSE(outcome.completed);
+    EXPECT_FALSE(outcome.settingChanged);
+    EXPECT_TRUE(outcome.disableChangeButton);
 }
 
 } // namespace

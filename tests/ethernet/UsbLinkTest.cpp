@@ -63,6 +63,10 @@ INSTANTIATE_TEST_SUITE_P(
                       // Only the one digit before the '.' counts: "10.5" reads as 0.5.
                       VersionCase{"V10.50 ", UsbLinkState::UsbFailed, {TextId::LowFirmware}},
                       VersionCase{"VER 105", UsbLinkState::UsbFailed, {TextId::CommunicationError}},
+                      // Read as atof reads: an exponent past the range is infinity, below it 0.
+                      VersionCase{"1.0e999", UsbLinkState::UsbReady, {}},
+                      VersionCase{"1.0e-99", UsbLinkState::UsbFailed, {TextId::LowFirmware}},
+                      VersionCase{"V1.1e+1", UsbLinkState::UsbReady, {}},
                       // The text ends at the first zero byte: the '.' after it is not seen.
                       VersionCase{std::string("V1\0.05 ", 7), UsbLinkState::UsbFailed, {TextId::CommunicationError}}));
 
