@@ -7,6 +7,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPainter>
@@ -403,8 +404,11 @@ void CDialog::mousePressEvent(QMouseEvent *event)
         return;
     }
     if (event->button() == Qt::LeftButton) {
-        // The window manager moves the window where it can; elsewhere (offscreen) we move it.
-        if (windowHandle() && windowHandle()->startSystemMove())
+        // The dialog moves itself. Only where a window cannot place itself (Wayland) is the
+        // compositor asked to; Qt 6.4's request on X11 names the pointer's place wrongly (it maps
+        // an already global point again), so the window would jump by its own position.
+        if (QGuiApplication::platformName().startsWith(QLatin1String("wayland")) && windowHandle() &&
+            windowHandle()->startSystemMove())
             return;
         m_dragging = true;
         m_dragOffset = global - frameGeometry().topLeft();

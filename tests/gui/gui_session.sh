@@ -1,0 +1,187 @@
+# shellcheck shell=bash
+# A desktop for end-to-end GUI tests: a virtual X server (Xvfb) with a real window manager
+# (openbox), driven with real input events (xdotool, through XTest). Source this file (bash).
+#
+#   gui_start                        start the X server and the window manager; cleanup is trapped
+#   gui_find_window REGEX            print the id of a visible window whose name matches, if any
+#   gui_wait_window REGEX [SECONDS]  the same, waiting for it (call as W=$(...) || exit 1)
+#   gui_wait_gone ID [SECONDS]       wait until the window is unmapped or destroyed
+#   gui_wait_exit PID [SECONDS]      wait for a background job to end; sets GUI_STATUS
+#   gui_click ID X Y [BUTTON]        move the pointer to (X, Y) in the window and click
+#   gui_key ID KEY...                give the window the focus and press the keys
+#   gui_geometry ID                  print "X Y W H" of the window's frame on the screen
+#   gui_assert_frameless ID          the window manager drew no frame around the window
+#   gui_shot ID NAME                 grab the window's pixels into $GUI_DIR/NAME.png
+#   gui_check_shot ID NAME           compare the window with tests/gui/reference/NAME.png
+#                                    (GUI_UPDATE_REFERENCES=1 writes the reference instead)
+#   gui_fail MESSAGE                 end the test as failed
+#
+# Needs: GUI_PROBE (the gui_probe program). Each test starts its own server (-displayfd picks a
+# free display), so tests run side by side.
+
+GUI_SKIP=77
+GUI_REFERENCES="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/reference"
+
+gui_skip() {
+    echo "SKIP: $*" >&2
+    exit "$GUI_SKIP"
+}
+
+gui_fail() {
+    echo "FAIL: $*" >&2
+    if [ -n "${GUI_DIR:-}" ] && [ -d "$GUI_DIR" ]; then
+        # What the screen showed at the failure, kept where ctest's output names it.
+        local keep="${GUI_ARTIFACTS:-${TMPDIR:-/tmp}}/gui-fail-$$.png"
+        "$GUI_PROBE" grab root "$keep" >/dev/null 2>&1 && echo "screen at the failure: $keep" >&2
+    fi
+    exit 1
+}
+
+gui_cleanup() {
+    local pid
+    for pid in ${GUI_WM_PID:-} ${GUI_XVFB_PID:-}; do
+        kill "$pid" 2>/dev/null
+        wait "$pid" 2>/dev/null
+    done
+    GUI_WM_PID= GUI_XVFB_PID=
+    [ -n "${GUI_DIR:-}" ] && rm -rf "$GUI_DIR"
+    GUI_DIR=
+}
+
+gui_start() {
+    local tool
+    for tool in Xvfb openbox xdotool xprop; do
+        command -v "$tool" >/dev/null || gui_skip "$tool is not installed (scripts/install-deps.sh)"
+    done
+    [ -x "${GUI_PROBE:?GUI_PROBE must name the gui_probe program}" ] || gui_fail "$GUI_PROBE is not built"
+    GUI_DIR=$(mktemp -d "${TMPDIR:-/tmp}/gui.XXXXXX")
+    trap 'gui_cleanup' EXIT
+    trap 'exit 130' INT TERM
+
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$GUI_DIR/display" 2>"$GUI_DIR/xvfb.log" &
+    GUI_XVFB_PID=$!
+    local tries=0
+    while [ ! -s "$GUI_DIR/display" ]; do
+        tries=$((tries + 1))
+        if [ "$tries" -gt 200 ] || ! kill -0 "$GUI_XVFB_PID" 2>/dev/null; then
+            cat "$GUI_DIR/xvfb.log" >&2
+            gui_fail "the X server did not start"
+        fi
+        sleep 0.05
+    done
+    export DISPLAY=":$(cat "$GUI_DIR/display")"
+    export QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$GUI_DIR/runtime"
+    mkdir -m 700 "$XDG_RUNTIME_DIR"
+    unset WAYLAND_DISPLAY
+
+    openbox --sm-disable >"$GUI_DIR/openbox.log" 2>&1 &
+    GUI_WM_PID=$!
+    # The window manager is up once it has announced itself on the root window.
+    for tries in $(seq 100); do
+        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+        sleep 0.05
+    done
+    cat "$GUI_DIR/openbox.log" >&2
+    gui_fail "openbox did not start"
+}
+
+# Qt names its windows in _NET_WM_NAME, which `xdotool search --name` does not always read.
+gui_find_window() {
+    local regex=$1 id
+    for id in $(xdotool search --onlyvisible --class . 2>/dev/null); do
+        if [[ "$(xdotool getwindowname "$id" 2>/dev/null)" =~ $regex ]]; then
+            echo "$id"
+            return 0
+        fi
+    done
+    return 1
+}
+
+gui_wait_window() {
+    local regex=$1 seconds=${2:-10} id tries
+    for ((tries = 0; tries < seconds * 20; tries++)); do
+        id=$(gui_find_window "$regex")
+        if [ -n "$id" ]; then
+            # Mapped is not yet painted: give the first frame a moment.
+            sleep 0.2
+            echo "$id"
+            return 0
+        fi
+        sleep 0.05
+    done
+    gui_fail "no window named /$regex/ within ${seconds}s"
+}
+
+gui_wait_gone() {
+    local id=$1 seconds=${2:-10} tries
+    for ((tries = 0; tries < seconds * 20; tries++)); do
+        xdotool search --onlyvisible --class . 2>/dev/null | grep -qx "$id" || return 0
+        sleep 0.05
+    done
+    gui_fail "window $id is still shown after ${seconds}s"
+}
+
+gui_wait_exit() {
+    local pid=$1 seconds=${2:-10} tries
+    for ((tries = 0; tries < seconds * 20; tries++)); do
+        if ! kill -0 "$pid" 2>/dev/null; then
+            wait "$pid"
+            GUI_STATUS=$?
+            return 0
+        fi
+        sleep 0.05
+    done
+    kill "$pid" 2>/dev/null
+    gui_fail "process $pid still runs after ${seconds}s"
+}
+
+gui_click() {
+    local id=$1 x=$2 y=$3 button=${4:-1}
+    xdotool mousemove --window "$id" --sync "$x" "$y" click "$button" || gui_fail "cannot click window $id"
+}
+
+gui_key() {
+    local id=$1
+    shift
+    xdotool windowactivate --sync "$id" 2>/dev/null || xdotool windowfocus --sync "$id"
+    xdotool key --clearmodifiers "$@" || gui_fail "cannot type into window $id"
+}
+
+gui_geometry() {
+    local id=$1
+    xdotool getwindowgeometry --shell "$id" | awk -F= '
+        $1 == "X" { x = $2 } $1 == "Y" { y = $2 } $1 == "WIDTH" { w = $2 } $1 == "HEIGHT" { h = $2 }
+        END { print x, y, w, h }'
+}
+
+gui_assert_frameless() {
+    local id=$1 extents
+    extents=$(xprop -id "$id" _NET_FRAME_EXTENTS)
+    case "$extents" in
+    *"= 0, 0, 0, 0") ;;
+    *) gui_fail "window $id has a frame of the window manager's: $extents; $(xprop -id "$id" _MOTIF_WM_HINTS)" ;;
+    esac
+}
+
+gui_shot() {
+    local id=$1 name=$2
+    # The pointer stays out of the picture's way: hover looks are not part of a start state.
+    xdotool mousemove 1270 1010
+    sleep 0.2
+    "$GUI_PROBE" grab "$id" "$GUI_DIR/$name.png" || gui_fail "cannot grab window $id"
+}
+
+gui_check_shot() {
+    local id=$1 name=$2 reference="$GUI_REFERENCES/$2.png"
+    gui_shot "$id" "$name"
+    if [ "${GUI_UPDATE_REFERENCES:-0}" = 1 ]; then
+        mkdir -p "$GUI_REFERENCES"
+        cp "$GUI_DIR/$name.png" "$reference"
+        echo "reference written: $reference"
+        return 0
+    fi
+    [ -f "$reference" ] || gui_fail "no reference picture $reference (GUI_UPDATE_REFERENCES=1 writes it)"
+    local diff="${GUI_ARTIFACTS:-${TMPDIR:-/tmp}}/$name.diff.png"
+    "$GUI_PROBE" compare "$reference" "$GUI_DIR/$name.png" "$diff" ||
+        gui_fail "window $id differs from $reference (differences in $diff, actual in $GUI_DIR/$name.png)"
+}

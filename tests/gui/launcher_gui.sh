@@ -1,0 +1,152 @@
+#!/bin/bash
+# The launcher on a desktop with a window manager, driven with real input events: its start
+# state, the tiles and their locks, a task returning ready 1 and then 0, the caption buttons,
+# dragging, the system menu, the About box with its link and Manual button, and every way to
+# close it, each ending the program with status 0. No frame of the window manager's anywhere.
+# Usage: launcher_gui.sh BIN_DIR
+set -u
+BIN=${1:?usage: launcher_gui.sh BIN_DIR}
+. "$(dirname "$0")/gui_session.sh"
+
+export LC_ALL=C
+gui_start
+
+# The working directory's name is not valid UTF-8: the Manual path must reach the opener as it
+# is on disk. The opener is a stand-in that writes its arguments down.
+work="$GUI_DIR/shop-$(printf '\xc7\xd1-\xff')"
+mkdir -p "$work/MANUALS" "$GUI_DIR/bin"
+opened="$GUI_DIR/opened"
+cat >"$GUI_DIR/bin/xdg-open" <<EOF
+#!/bin/sh
+printf '%s\n' "\$@" >>"$opened"
+EOF
+chmod +x "$GUI_DIR/bin/xdg-open"
+export PATH="$GUI_DIR/bin:$PATH"
+
+# Pixels of a point given in the launcher's dialog units (9-point font: 7 x 15 per 4 x 8).
+px() { echo $(($1 * 7 / 4)) $(($2 * 15 / 8)); }
+
+start_launcher() {
+    (cd "$work" && exec "$BIN/Trevane") >"$GUI_DIR/trevane.log" 2>&1 &
+    LAUNCHER_PID=$!
+    W=$(gui_wait_window '^ORVIK Tool$') || exit 1
+}
+
+expect_exit_0() {
+    local how=$1
+    gui_wait_exit "$LAUNCHER_PID"
+    [ "$GUI_STATUS" -eq 0 ] || gui_fail "closed by $how: status $GUI_STATUS: $(cat "$GUI_DIR/trevane.log")"
+}
+
+# "grey" or "colour" for the middle of a tile (left and top in dialog units).
+tile_look() {
+    local name=$1 x y
+    read -r x y < <(px "$2" "$3")
+    gui_shot "$W" "$name"
+    "$GUI_PROBE" region "$GUI_DIR/$name.png" $((x + 30)) $((y + 30)) 60 60 | cut -d' ' -f1
+}
+
+expect_locked() {
+    local want=$1 tile
+    for tile in "110 36" "195 36" "280 36" "25 128"; do # 1001, 1002, 1003, 1005
+        # shellcheck disable=SC2086
+        [ "$(tile_look lock $tile)" = "$want" ] || gui_fail "tile at $tile is not $want"
+    done
+    # shellcheck disable=SC2046
+    [ "$(tile_look lock 25 36)" = colour ] || gui_fail "port set-up is not open to use"
+}
+
+# A task that asks whether the printer is ready: tick or untick, then OK with Enter.
+run_port_setup() {
+    local answer=$1 task
+    # shellcheck disable=SC2046
+    gui_click "$W" $(px 60 71)
+    task=$(gui_wait_window '^Port set-up$') || exit 1
+    gui_key "$task" space # the check box has the first focus; it shows the ready byte received
+    gui_key "$task" Return
+    gui_wait_gone "$task"
+    sleep 0.2
+    expect_locked "$answer"
+}
+
+start_launcher
+gui_assert_frameless "$W"
+xprop -id "$W" _NET_WM_STATE | grep -q SKIP_TASKBAR && gui_fail "the launcher has no taskbar entry"
+xprop -root _NET_CLIENT_LIST | grep -qi "$(printf '0x%x' "$W")" || gui_fail "the window manager does not list the launcher"
+gui_check_shot "$W" launcher_start
+expect_locked grey
+
+# Ready 1 unlocks the four dependent tasks, ready 0 locks them again; a locked tile does nothing.
+run_port_setup colour
+run_port_setup grey
+# shellcheck disable=SC2046
+gui_click "$W" $(px 145 71)
+sleep 0.5
+gui_find_window '^Logo set-up$' >/dev/null && gui_fail "a locked tile started its task"
+
+# Dragging the surface moves the window; the window manager does the moving.
+read -r x0 y0 _ _ < <(gui_geometry "$W")
+xdotool mousemove --window "$W" --sync 640 240 mousedown 1 mousemove_relative --sync 10 10 \
+    mousemove_relative --sync 30 20 mouseup 1
+sleep 0.3
+read -r x1 y1 _ _ < <(gui_geometry "$W")
+[ $((x1 - x0)) -eq 40 ] && [ $((y1 - y0)) -eq 30 ] || gui_fail "dragged by 40,30, moved by $((x1 - x0)),$((y1 - y0))"
+
+# "M" minimises; the window comes back when activated.
+# shellcheck disable=SC2046
+gui_click "$W" $(px 315 14)
+sleep 0.5
+xprop -id "$W" WM_STATE | grep -q Iconic || gui_fail "M did not minimise: $(xprop -id "$W" WM_STATE)"
+xdotool windowactivate --sync "$W"
+sleep 0.3
+xprop -id "$W" WM_STATE | grep -q Normal || gui_fail "the window did not come back"
+
+# "?" opens the About box: no frame, its start state, the link and the Manual button.
+# shellcheck disable=SC2046
+gui_click "$W" $(px 336 14)
+about=$(gui_wait_window '^Trevane$') || exit 1
+gui_assert_frameless "$about"
+gui_check_shot "$about" about_start
+# shellcheck disable=SC2046
+gui_click "$about" $(px 60 36) # the link's text
+# shellcheck disable=SC2046
+gui_click "$about" $(px 79 56) # Manual
+for _ in $(seq 100); do [ "$(wc -l <"$opened" 2>/dev/null || echo 0)" -ge 2 ] && break; sleep 0.05; done
+expected=$(printf '%s\n%s\n' "https://www.vesko.example/" "$work/MANUALS")
+[ "$(cat "$opened" 2>/dev/null)" = "$expected" ] ||
+    gui_fail "the opener got:"$'\n'"$(od -c "$opened" 2>&1 | head)"$'\n'"expected:"$'\n'"$(printf '%s\n' "$expected" | od -c | head)"
+gui_key "$about" Escape
+gui_wait_gone "$about"
+
+# The system menu opens by a right click on the surface; its last item is About.
+gui_click "$W" 640 240 3
+sleep 0.3
+xdotool key Up Return
+about=$(gui_wait_window '^Trevane$') || exit 1
+gui_key "$about" Return # OK is the default button
+gui_wait_gone "$about"
+
+# Every way to close: Escape, EXIT, "E", the system menu's Close, and the window manager's own
+# window menu (openbox takes Alt+Space for it; the dialog's Alt+Space is for desktops that leave
+# the key to the window).
+gui_key "$W" Escape
+expect_exit_0 Escape
+start_launcher
+# shellcheck disable=SC2046
+gui_click "$W" $(px 230 163)
+expect_exit_0 EXIT
+start_launcher
+# shellcheck disable=SC2046
+gui_click "$W" $(px 357 14)
+expect_exit_0 '"E"'
+start_launcher
+gui_click "$W" 640 240 3
+sleep 0.3
+xdotool key Up Up Return # Close: above the separator and the About item
+expect_exit_0 "the system menu's Close"
+start_launcher
+gui_key "$W" alt+space
+sleep 0.3
+xdotool key Up Return # the window manager's menu ends with Close
+expect_exit_0 "the window manager's Close"
+echo ok
