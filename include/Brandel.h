@@ -1,10 +1,12 @@
 /* libBrandel.so: one serial port for the whole process.
  *
  * Call one open entry, then any number of writes and reads, then
- * DLLfunc_Serial_Close, one call at a time, normally from the thread that owns
- * the notify window. After each burst of received bytes a background thread
- * sends WM_SERIAL_RECEIVED (wParam 0, lParam 0) to that window and waits until
- * it is handled; the handler may call any entry, DLLfunc_Serial_Close included.
+ * DLLfunc_Serial_Close, normally from the thread that owns the notify window.
+ * Entries called from several threads at once take turns: a write that waits
+ * for the printer holds the others back until it ends. After each burst of
+ * received bytes a background thread sends WM_SERIAL_RECEIVED (wParam 0,
+ * lParam 0) to that window and waits until it is handled; the handler may call
+ * any entry, DLLfunc_Serial_Close included.
  *
  * A port name such as "COM3" names the entry COM3 of the folder in the
  * environment variable BRANDEL_DEVICE_DIR when there is one, else /dev/ttyS2. */
