@@ -100,10 +100,9 @@ int DLLfunc_Serial_ReadData(char *buffer, unsigned int maxLength)
         if (g_Ports.m_RxQueue.MoveTo(deliver) != 0) {
             g_Ports.RoomMade();
         }
-        if (buffer == nullptr) {
-            return 0;
-        }
-        return static_cast<int>(deliver.Take(buffer, maxLength));
+        const std::size_t taken = buffer != nullptr ? deliver.Take(buffer, maxLength) : 0;
+        g_Ports.m_deliverHeld = deliver.Held();
+        return static_cast<int>(taken);
     } catch (...) {
         return 0;
     }
@@ -118,6 +117,7 @@ void DLLfunc_Serial_Close(void)
         }
         g_Ports.Close();
         g_pCtrlPort.reset();
+        g_Ports.m_deliverHeld = 0;
     } catch (...) {
         // Nothing to report through this entry.
     }
