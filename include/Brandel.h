@@ -36,7 +36,10 @@ typedef struct {
 } ComPortSettings;
 
 /* 1 port open; 0 refused or failed. A refused or failed open still leaves an
- * instance: close before trying again. */
+ * instance: close before trying again. Refused, with the port left as it was,
+ * while another program holds it: its UUCP lock file in /var/lock names a live
+ * process, it has the port open, or it took flock() or TIOCEXCL. While open,
+ * the library holds all of these itself. */
 BRANDEL_API int DLLfunc_COM_OPEN(HWND hNotifyWnd, const char *portName, const ComPortSettings *settings);
 
 /* As DLLfunc_COM_OPEN with no parity, one stop bit and RTS/CTS handshake;
