@@ -6,7 +6,9 @@
  * for the printer holds the others back until it ends. After each burst of
  * received bytes a background thread sends WM_SERIAL_RECEIVED (wParam 0,
  * lParam 0) to that window and waits until it is handled; the handler may call
- * any entry, DLLfunc_Serial_Close included.
+ * any entry, DLLfunc_Serial_Close included. While received bytes wait unread
+ * the message comes again: at once after a handler that took some, every
+ * 100 ms after one that took none. Every byte value passes in every mode.
  *
  * A port name such as "COM3" names the entry COM3 of the folder in the
  * environment variable BRANDEL_DEVICE_DIR when there is one, else /dev/ttyS2. */
