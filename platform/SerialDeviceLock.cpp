@@ -14,6 +14,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <utility>
 
 namespace platform {
@@ -57,9 +58,13 @@ Owner LockOwner(const std::string &path, pid_t &named)
         return Owner::Live;
     }
     named = NamedProcess(std::string_view(text, static_cast<std::size_t>(length)));
-    // A file that names no process cannot stand for anyone holding the device.
     if (named == 0) {
-        return Owner::Stale;
+        // Programs that create the file and then write their id leave it empty
+        // for a moment: a fresh empty file is someone taking the lock now.
+        // Otherwise a file that names no process stands for nobody.
+        struct stat info {};
+        const bool fresh = length == 0 && ::fstat(fd.Get(), &info) == 0 && ::time(nullptr) - info.st_mtime < 2;
+        return fresh ? Owner::Live : Owner::Stale;
     }
     // EPERM: the process lives, under another user.
     return ::kill(named, 0) == 0 || errno == EPERM ? Owner::Live : Owner::Stale;

@@ -3,10 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <ctime>
 #include <fstream>
 #include <optional>
 #include <sstream>
@@ -113,8 +115,18 @@ INSTANTIATE_TEST_SUITE_P(
                     ExistingCase{"liveProcessWithItsName", PidText(::getppid()).substr(0, 10) + " minicom\n", true},
                     ExistingCase{"thisProcess", PidText(::getpid()), true},
                     ExistingCase{"processGone", PidText(2147483647), false},
-                    ExistingCase{"noProcessNamed", "printer\n", false}, ExistingCase{"empty", "", false}),
+                    ExistingCase{"noProcessNamed", "printer\n", false}),
     [](const testing::TestParamInfo<ExistingCase> &info) { return std::string(info.param.name); });
+
+TEST_F(LockFolder, EmptyFileIsHeldWhileFreshAndStaleOnceOld)
+{
+    ASSERT_FALSE(m_dir.empty());
+    Write("");
+    EXPECT_FALSE(Take()) << "someone is writing it right now";
+    const timespec old[2] = {{0, UTIME_OMIT}, {::time(nullptr) - 10, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, File().c_str(), old, 0), 0);
+    EXPECT_TRUE(Take());
+}
 
 TEST_F(LockFolder, ReleaseLeavesAFileThatNamesAnotherProcess)
 {
