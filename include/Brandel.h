@@ -1,10 +1,14 @@
 /* libBrandel.so: one serial port for the whole process.
  *
  * Call one open entry, then any number of writes and reads, then
- * DLLfunc_Serial_Close, one call at a time, normally from the thread that owns
- * the notify window. After each burst of received bytes a background thread
- * sends WM_SERIAL_RECEIVED (wParam 0, lParam 0) to that window and waits until
- * it is handled; the handler may call any entry, DLLfunc_Serial_Close included.
+ * DLLfunc_Serial_Close, normally from the thread that owns the notify window.
+ * Entries called from several threads at once take turns: a write that waits
+ * for the printer holds the others back until it ends. After each burst of
+ * received bytes a background thread sends WM_SERIAL_RECEIVED (wParam 0,
+ * lParam 0) to that window and waits until it is handled; the handler may call
+ * any entry, DLLfunc_Serial_Close included. While received bytes wait unread
+ * the message comes again: at once after a handler that took some, every
+ * 100 ms after one that took none. Every byte value passes in every mode.
  *
  * A port name such as "COM3" names the entry COM3 of the folder in the
  * environment variable BRANDEL_DEVICE_DIR when there is one, else /dev/ttyS2. */
@@ -34,7 +38,10 @@ typedef struct {
 } ComPortSettings;
 
 /* 1 port open; 0 refused or failed. A refused or failed open still leaves an
- * instance: close before trying again. */
+ * instance: close before trying again. Refused, with the port left as it was,
+ * while another program holds it: its UUCP lock file in /var/lock names a live
+ * process, it has the port open, or it took flock() or TIOCEXCL. While open,
+ * the library holds all of these itself. */
 BRANDEL_API int DLLfunc_COM_OPEN(HWND hNotifyWnd, const char *portName, const ComPortSettings *settings);
 
 /* As DLLfunc_COM_OPEN with no parity, one stop bit and RTS/CTS handshake;

@@ -25,8 +25,9 @@ typedef uintptr_t WPARAM;
 typedef intptr_t LPARAM;
 typedef LRESULT (*WNDPROC)(HWND, unsigned int msg, WPARAM, LPARAM);
 
-/* Any thread. The window is owned by the calling thread. Null when proc is null
- * or resources run out. */
+/* Any thread. The window is owned by the calling thread and is destroyed when
+ * that thread ends (senders still waiting get 0). Null when proc is null or
+ * resources run out. */
 MSGWINDOW_API HWND CreateMessageWindow(WNDPROC proc, void *userData);
 
 /* Any thread. Null for a handle that is not a window. */

@@ -1,19 +1,29 @@
 // Window handles for the serial library's callers: a handle names a window by
 // number in a registry, so a stale or made-up handle is looked up, never
-// dereferenced.
+// dereferenced. A window ends with the thread that created it.
 #include "MsgWindow.h"
 
 #include "WakeEvent.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <memory>
 #include <mutex>
-#include <thread>
 #include <unordered_map>
 
 namespace {
+
+// Names the calling thread for the life of the process. std::thread::id is no
+// good for this: the system gives an ended thread's id to a later thread,
+// which would then pass for the owner of the ended thread's windows.
+std::uint64_t CurrentThread()
+{
+    static std::atomic<std::uint64_t> next{0};
+    thread_local const std::uint64_t token = ++next;
+    return token;
+}
 
 // A message another thread is waiting on; it lives on that sender's stack.
 struct PendingMessage {
@@ -29,7 +39,7 @@ struct Window {
 
     const WNDPROC proc;
     void *const userData;
-    const std::thread::id owner = std::this_thread::get_id();
+    const std::uint64_t owner = CurrentThread();
     const platform::WakeEvent wake; // readable while `waiting` is not empty
 
     std::mutex lock;
@@ -37,7 +47,7 @@ struct Window {
     std::deque<PendingMessage *> waiting; // guarded by lock
     bool destroyed = false;               // guarded by lock
 
-    bool OwnedByCaller() const { return owner == std::this_thread::get_id(); }
+    bool OwnedByCaller() const { return owner == CurrentThread(); }
 };
 
 class Registry {
@@ -63,6 +73,19 @@ public:
         m_windows.erase(reinterpret_cast<std::uintptr_t>(handle));
     }
 
+    // Removes every window of `owner`, handing each to `retire` first.
+    template <typename Retire> void RemoveOwnedBy(std::uint64_t owner, Retire retire)
+    {
+        std::lock_guard guard(m_lock);
+        std::erase_if(m_windows, [&](const auto &entry) {
+            if (entry.second->owner != owner) {
+                return false;
+            }
+            retire(*entry.second);
+            return true;
+        });
+    }
+
 private:
     // Numbers start far from small integers that callers pass by mistake.
     static constexpr std::uintptr_t kIdStep = 16;
@@ -76,6 +99,44 @@ Registry &Windows()
 {
     static Registry *const registry = new Registry;
     return *registry;
+}
+
+// After removal from the registry: senders still waiting get 0.
+void Retire(Window &window)
+{
+    {
+        std::lock_guard guard(window.lock);
+        window.destroyed = true;
+        for (PendingMessage *message : window.waiting) {
+            message->result = 0;
+            message->done = true;
+        }
+        window.waiting.clear();
+    }
+    window.handled.notify_all();
+}
+
+// Destroys the windows of a thread as it ends: nobody could handle their
+// messages any more, and a sender would wait forever.
+class WindowsOfThisThread {
+public:
+    ~WindowsOfThisThread()
+    {
+        try {
+            Windows().RemoveOwnedBy(m_owner, Retire);
+        } catch (...) {
+            // A lock that fails at thread exit: nothing better to do.
+        }
+    }
+
+private:
+    const std::uint64_t m_owner = CurrentThread();
+};
+
+void EndWindowsWithThisThread()
+{
+    thread_local const WindowsOfThisThread windows;
+    static_cast<void>(windows);
 }
 
 void Finish(Window &window, PendingMessage &message, LRESULT result)
@@ -102,6 +163,7 @@ HWND CreateMessageWindow(WNDPROC proc, void *userData)
         if (!window->wake.Valid()) {
             return nullptr;
         }
+        EndWindowsWithThisThread();
         return Windows().Add(std::move(window));
     } catch (...) {
         return nullptr;
@@ -207,16 +269,7 @@ int DestroyWindow(HWND handle)
             return 0;
         }
         Windows().Remove(handle);
-        {
-            std::lock_guard guard(window->lock);
-            window->destroyed = true;
-            for (PendingMessage *message : window->waiting) {
-                message->result = 0;
-                message->done = true;
-            }
-            window->waiting.clear();
-        }
-        window->handled.notify_all();
+        Retire(*window);
         return 1;
     } catch (...) {
         return 0;

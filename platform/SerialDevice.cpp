@@ -1,25 +1,29 @@
 #include "SerialDevice.h"
 
+#include "SerialDeviceRetry.h"
+#include "SerialDeviceUsers.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
+#include <memory>
 
 namespace platform {
 
 namespace {
 
-template <typename Call> auto RetryOnEintr(Call call)
+// The device behind links such as BRANDEL_DEVICE_DIR/COM3: lock files and
+// other processes' descriptors name the device itself.
+std::string RealPath(const std::string &path)
 {
-    for (;;) {
-        const auto result = call();
-        if (result >= 0 || errno != EINTR) {
-            return result;
-        }
-    }
+    const std::unique_ptr<char, decltype(&std::free)> real(::realpath(path.c_str(), nullptr), std::free);
+    return real ? std::string(real.get()) : std::string();
 }
 
 bool RaiseDtr(int fd)
@@ -45,25 +49,38 @@ SerialDevice &SerialDevice::operator=(SerialDevice &&other) noexcept
     if (this != &other) {
         Close();
         m_fd = std::move(other.m_fd);
+        m_lock = std::move(other.m_lock);
+        m_markedBy = other.m_markedBy;
     }
     return *this;
 }
 
 SerialDevice SerialDevice::Open(const std::string &path)
 {
-    UniqueFd fd(RetryOnEintr([&] { return ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC); }));
+    const std::string real = RealPath(path);
+    struct stat info {};
+    if (real.empty() || ::stat(real.c_str(), &info) != 0 || !S_ISCHR(info.st_mode)) {
+        return {};
+    }
+    // Lock file and /proc before our own open, which on a real port already
+    // raises the modem lines. Someone may still open it between the look and
+    // our open: flock and TIOCEXCL catch those that use them.
+    std::optional<SerialDeviceLock> lock = SerialDeviceLock::Take(real);
+    if (!lock || OpenedByAnotherProcess(real, info.st_rdev)) {
+        return {};
+    }
+    UniqueFd fd(RetryOnEintr([&] { return ::open(real.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC); }));
     if (!fd) {
         return {};
     }
-    // flock first: TIOCEXCL does not stop root, and the lock of another open
-    // description does. Then TIOCEXCL for openers that never ask for the lock.
-    if (RetryOnEintr([&] { return ::flock(fd.Get(), LOCK_EX | LOCK_NB); }) != 0) {
+    // TIOCEXCL does not stop root, and the flock of another open description
+    // does. A mark already there is someone else's: refuse, and leave it.
+    int marked = 0;
+    if (RetryOnEintr([&] { return ::flock(fd.Get(), LOCK_EX | LOCK_NB); }) != 0 ||
+        ::ioctl(fd.Get(), TIOCGEXCL, &marked) != 0 || marked != 0 || ::ioctl(fd.Get(), TIOCEXCL) != 0) {
         return {};
     }
-    if (::ioctl(fd.Get(), TIOCEXCL) != 0) {
-        return {};
-    }
-    return SerialDevice(std::move(fd));
+    return SerialDevice(std::move(fd), std::move(*lock), ::getpid());
 }
 
 bool SerialDevice::Configure(const LineSettings &settings) const
@@ -139,9 +156,12 @@ SerialDevice::ReadResult SerialDevice::Read(char *buffer, std::size_t limit) con
 void SerialDevice::Close()
 {
     if (m_fd) {
-        ::ioctl(m_fd.Get(), TIOCNXCL);
+        if (m_markedBy == ::getpid()) {
+            ::ioctl(m_fd.Get(), TIOCNXCL);
+        }
         m_fd.Reset();
     }
+    m_lock.Release();
 }
 
 } // namespace platform

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "SerialDeviceLock.h"
 #include "TermiosSettings.h"
 #include "UniqueFd.h"
+
+#include <sys/types.h>
 
 #include <chrono>
 #include <cstddef>
@@ -9,8 +12,10 @@
 
 namespace platform {
 
-// One serial device opened exclusively: flock() keeps out every other open of
-// the device (root included), TIOCEXCL keeps out plain opens that skip flock.
+// One serial device opened exclusively. It is refused while another program
+// holds it: by a UUCP lock file, by having it open at all (/proc), by flock()
+// or by a TIOCEXCL mark. Once open, our own lock file, flock() (which stops
+// root too) and TIOCEXCL (which stops other users' plain opens) keep others out.
 class SerialDevice {
 public:
     struct ReadResult {
@@ -25,7 +30,8 @@ public:
     SerialDevice &operator=(const SerialDevice &) = delete;
     ~SerialDevice() { Close(); }
 
-    // An invalid device when the file cannot be opened or someone else holds it.
+    // An invalid device when the file cannot be opened or someone else holds
+    // it; a refused device is left as it was.
     static SerialDevice Open(const std::string &path);
 
     bool IsOpen() const { return static_cast<bool>(m_fd); }
@@ -48,12 +54,20 @@ public:
     // all with hungUp clear means nothing was there.
     ReadResult Read(char *buffer, std::size_t limit) const;
 
-    // Releases the exclusive mark and the lock; a pseudo-terminal otherwise stays marked.
+    // Releases our exclusive mark (a pseudo-terminal otherwise stays marked),
+    // the flock() and our lock file.
     void Close();
 
 private:
-    explicit SerialDevice(UniqueFd fd) : m_fd(std::move(fd)) {}
+    SerialDevice(UniqueFd fd, SerialDeviceLock lock, pid_t markedBy)
+        : m_fd(std::move(fd)), m_lock(std::move(lock)), m_markedBy(markedBy)
+    {
+    }
     UniqueFd m_fd;
+    SerialDeviceLock m_lock;
+    // The process that set TIOCEXCL: a forked child that closes its copy must
+    // not lift the parent's mark.
+    pid_t m_markedBy = 0;
 };
 
 } // namespace platform

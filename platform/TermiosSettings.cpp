@@ -30,7 +30,10 @@ unsigned RateCode(int baudRate)
 
 void MakeRaw(termios2 &t)
 {
-    t.c_iflag &= ~(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IUCLC);
+    // IXON would swallow 0x11 and 0x13 from the printer and stop our writes at
+    // its 0x13; IXOFF would slip 0x13 into what we send. A fresh terminal has
+    // IXON set, so no mode may keep it.
+    t.c_iflag &= ~(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IUCLC | IXON | IXOFF | IXANY);
     t.c_oflag &= ~OPOST;
     t.c_lflag &= ~(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
     t.c_cflag |= CREAD | CLOCAL;
@@ -119,8 +122,6 @@ void SetFlowControl(termios2 &t, int flowMode)
         return;
     }
     t.c_cflag |= CRTSCTS;
-    // Output waits for CTS only, never for XOFF; input XON/XOFF stays as the device had it.
-    t.c_iflag &= ~IXON;
 }
 
 bool ApplyLineSettings(termios2 &t, const LineSettings &settings)

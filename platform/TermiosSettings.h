@@ -18,8 +18,8 @@ struct LineSettings {
 
 inline constexpr int kHardwareHandshake = 1;
 
-// Raw bytes in both directions: no echo, no line editing, no translation, no
-// signals. Software flow control (IXON/IXOFF) is left to SetFlowControl.
+// Raw bytes in both directions, every byte value: no echo, no line editing, no
+// translation, no signals, no XON/XOFF.
 void MakeRaw(termios2 &t);
 // A standard rate keeps its B constant so tcgetattr() reads it back; any other
 // positive rate goes through BOTHER. False for a rate below 1.
@@ -27,7 +27,7 @@ bool SetBaudRate(termios2 &t, int baudRate);
 bool SetDataBits(termios2 &t, int dataBits);
 bool SetParity(termios2 &t, int parity);
 bool SetStopBits(termios2 &t, int stopBits);
-// Mode 1: RTS/CTS and no XON/XOFF on output; other modes change nothing.
+// Mode 1: RTS/CTS; other modes keep the device's RTS/CTS choice.
 void SetFlowControl(termios2 &t, int flowMode);
 
 // All of the above; on false `t` is unchanged.

@@ -1,5 +1,4 @@
-// The five entries of libBrandel.so. They keep no lock: a caller makes one call
-// at a time, normally on the thread that owns its notify window.
+// The five entries of libBrandel.so.
 #include "Brandel.h"
 
 #include "CCtrlPortDLL.h"
@@ -7,10 +6,17 @@
 #include "OpenSettings.h"
 
 #include <memory>
+#include <mutex>
 #include <string_view>
 
 namespace {
 
+// Callers are asked for one call at a time, but one that calls from several
+// threads must not tear the instance or the queues apart: every entry holds
+// this lock for its whole run. No entry waits for a window's handler under it
+// (a close leaves a watch thread that is sending to be joined later), so a
+// handler may call any entry while another thread waits here.
+std::mutex g_entryLock;
 CPorts g_Ports;
 // Declared after g_Ports, so it is destroyed first.
 std::unique_ptr<CCtrlPortDLL> g_pCtrlPort;
@@ -49,6 +55,7 @@ int DLLfunc_COM_OPEN(HWND hNotifyWnd, const char *portName, const ComPortSetting
     try {
         // No record counts as nothing selected: the open fails.
         const ComPortSettings given = settings != nullptr ? *settings : ComPortSettings{-1, -1, -1, -1, -1};
+        const std::lock_guard guard(g_entryLock);
         return OpenPort(hNotifyWnd, portName, [&] { StoreComPortSettings(g_Ports, given); });
     } catch (...) {
         return 0;
@@ -58,6 +65,7 @@ int DLLfunc_COM_OPEN(HWND hNotifyWnd, const char *portName, const ComPortSetting
 int DLLfunc_Serial_OPEN(HWND hNotifyWnd, const char *portName, int baudRate, int dataBits)
 {
     try {
+        const std::lock_guard guard(g_entryLock);
         return OpenPort(hNotifyWnd, portName, [&] { StoreSerialSettings(g_Ports, baudRate, dataBits); });
     } catch (...) {
         return 0;
@@ -67,6 +75,7 @@ int DLLfunc_Serial_OPEN(HWND hNotifyWnd, const char *portName, int baudRate, int
 int DLLfunc_Serial_WriteData(const char *data, unsigned int length)
 {
     try {
+        const std::lock_guard guard(g_entryLock);
         if (!g_pCtrlPort) {
             return -1;
         }
@@ -82,6 +91,7 @@ int DLLfunc_Serial_WriteData(const char *data, unsigned int length)
 int DLLfunc_Serial_ReadData(char *buffer, unsigned int maxLength)
 {
     try {
+        const std::lock_guard guard(g_entryLock);
         if (!g_pCtrlPort) {
             return -1;
         }
@@ -90,10 +100,9 @@ int DLLfunc_Serial_ReadData(char *buffer, unsigned int maxLength)
         if (g_Ports.m_RxQueue.MoveTo(deliver) != 0) {
             g_Ports.RoomMade();
         }
-        if (buffer == nullptr) {
-            return 0;
-        }
-        return static_cast<int>(deliver.Take(buffer, maxLength));
+        const std::size_t taken = buffer != nullptr ? deliver.Take(buffer, maxLength) : 0;
+        g_Ports.m_deliverHeld = deliver.Held();
+        return static_cast<int>(taken);
     } catch (...) {
         return 0;
     }
@@ -102,11 +111,13 @@ int DLLfunc_Serial_ReadData(char *buffer, unsigned int maxLength)
 void DLLfunc_Serial_Close(void)
 {
     try {
+        const std::lock_guard guard(g_entryLock);
         if (!g_pCtrlPort) {
             return;
         }
         g_Ports.Close();
         g_pCtrlPort.reset();
+        g_Ports.m_deliverHeld = 0;
     } catch (...) {
         // Nothing to report through this entry.
     }

@@ -33,6 +33,8 @@ public:
     void Close();
     // A read took bytes from m_RxQueue: wakes a watch thread that waits for room.
     void RoomMade();
+    // Received bytes not yet handed out, here and in the instance's queue.
+    std::size_t Unread() const { return m_RxQueue.Held() + m_deliverHeld.load(); }
 
     int m_nStopBits = 0; // 0 one stop bit, 2 two
     std::atomic<HWND> m_hNotifyWnd{nullptr};
@@ -43,6 +45,9 @@ public:
     int m_nParity = -1;
     std::string m_strPort;
     int m_nBaudRate = -1;
+    // What the instance's m_DeliverQueue holds, told by every read and by the
+    // close, for the watch thread's reminders.
+    std::atomic<std::size_t> m_deliverHeld{0};
 
 private:
     // A watch thread that was still inside a handler when its port closed.

@@ -3,6 +3,7 @@
 #include "Brandel.h"
 #include "CPorts.h"
 #include "PortWatch.h"
+#include "UnreadReminder.h"
 
 #include <poll.h>
 
@@ -84,17 +85,18 @@ int PortWatchThread(CPorts &port, std::shared_ptr<PortWatch> watch)
     // After a message, bytes that came in while the handler ran are usually
     // there already: look before waiting, which saves a wait per burst.
     bool lookFirst = false;
+    UnreadReminder reminder;
     std::unique_lock guard(watch->lock);
     while (!watch->stop) {
         short deviceEvents = 0;
-        if (!lookFirst || hungUp || watch->rxBlocked.load()) {
-            const bool blocked = watch->rxBlocked.load();
+        const bool blocked = watch->rxBlocked.load();
+        if (!reminder.Due() && (!lookFirst || hungUp || blocked)) {
             // A device that hung up or a full queue is left out of the wait, or
             // poll would report it at once, again and again.
             const int deviceFd = hungUp || blocked ? -1 : watch->m_hPort.Fd();
             std::array<pollfd, 2> fds{{{watch->wake.Fd(), POLLIN, 0}, {deviceFd, POLLIN, 0}}};
             guard.unlock();
-            const int ready = ::poll(fds.data(), fds.size(), -1);
+            const int ready = ::poll(fds.data(), fds.size(), reminder.Timeout());
             const int error = errno;
             guard.lock();
             if (watch->stop) {
@@ -111,17 +113,27 @@ int PortWatchThread(CPorts &port, std::shared_ptr<PortWatch> watch)
             }
             deviceEvents = fds[1].revents;
             const bool roomMade = blocked && !watch->rxBlocked.load();
-            if (hungUp || (deviceEvents == 0 && !roomMade)) {
+            if (!reminder.Due() && (hungUp || (deviceEvents == 0 && !roomMade))) {
                 continue;
             }
         }
         lookFirst = false;
-        const Drained drained = Drain(port.m_RxQueue, *watch, batch, deviceEvents != 0);
-        hungUp = drained.hungUp;
+        Drained drained;
+        if (!hungUp) {
+            drained = Drain(port.m_RxQueue, *watch, batch, deviceEvents != 0);
+            hungUp = drained.hungUp;
+        }
         // A device that went away reports itself readable; that is no receive event.
         const bool received = drained.stored > 0 || ((deviceEvents & POLLIN) != 0 && !drained.hungUp);
+        const std::size_t unread = port.Unread();
+        bool remind = false;
+        if (reminder.Due()) {
+            // Spent either way; the message below sets the next one.
+            reminder.Cancel();
+            remind = unread > 0;
+        }
         const HWND window = port.m_hNotifyWnd.load();
-        if (!received || window == nullptr) {
+        if (!(received || remind) || window == nullptr) {
             continue;
         }
         watch->sending = true;
@@ -129,6 +141,10 @@ int PortWatchThread(CPorts &port, std::shared_ptr<PortWatch> watch)
         SendMessageA(window, WM_SERIAL_RECEIVED, 0, 0);
         guard.lock();
         watch->sending = false;
+        if (watch->stop) {
+            break; // the port may be open again, for another thread
+        }
+        reminder.After(unread, port.Unread());
         lookFirst = true;
     }
     guard.unlock();

@@ -1,180 +1,145 @@
-// brandel_bench [megabytes, default 32]: receive throughput through libBrandel.so on a
-// pseudo-terminal pair against a raw read loop on the same kind of pair (the
-// floor), checked byte by byte, and the latency from the printer's write to
-// the handler's WM_SERIAL_RECEIVED.
-#include "Brandel.h"
-
-#include "PtyPair.h"
-
-#include <poll.h>
-#include <termios.h>
-#include <unistd.h>
+// brandel_bench [megabytes per run, default 32] [pairs, default 11, at least 9] [latency rounds, default 2000]
+//
+// Receive throughput through libBrandel.so against a raw read loop on the same
+// kind of pseudo-terminal pair, and the latency from the printer's write to the
+// handler's WM_SERIAL_RECEIVED against a raw round trip across threads (and a
+// stricter floor: one pty hop and an eventfd back, the message's own road).
+// Library and floor runs alternate (which goes first alternates too), so all
+// meet the same machine; medians and percentiles of all runs are reported,
+// never the best.
+// Goals: throughput at least 0.9 times the floor, latency p99 at most 1.5
+// times the floor's p99, no byte lost. Exit status 1 when a byte was lost or
+// a message never came.
+#include "LibraryRuns.h"
+#include "RawFloor.h"
+#include "Samples.h"
 
 #include <algorithm>
-#include <chrono>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
+#include <functional>
 #include <string>
-#include <thread>
-#include <vector>
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+constexpr double kThroughputGoal = 0.9; // at least, times the floor
+constexpr double kLatencyGoal = 1.5;    // at most, times the floor's p99
+constexpr int kLatencyBlock = 100;      // rounds of one side before the next's
+constexpr unsigned long kLeastPairs = 9; // fewer medians would swing with the machine
 
-// The printer side: sends the whole stream in blocks, as fast as the terminal takes it.
-std::thread StartPrinter(const PtyPair &pty, const std::string &stream)
+unsigned long Argument(int argc, char **argv, int index, unsigned long fallback)
 {
-    return std::thread([&pty, &stream] { pty.Send(stream); });
+    return argc > index ? std::strtoul(argv[index], nullptr, 10) : fallback;
 }
 
-// The floor: poll and read 2048 bytes at a time from the terminal end.
-double RawLoop(const std::string &stream, bool &intact)
+const char *Verdict(bool met)
 {
-    PtyPair pty("COM3");
-    termios t{};
-    ::tcgetattr(pty.TerminalFd(), &t);
-    ::cfmakeraw(&t);
-    ::tcsetattr(pty.TerminalFd(), TCSANOW, &t);
-
-    std::vector<char> buffer(2048);
-    std::size_t got = 0;
-    intact = true;
-    const auto start = Clock::now();
-    std::thread printer = StartPrinter(pty, stream);
-    while (got < stream.size()) {
-        pollfd in{pty.TerminalFd(), POLLIN, 0};
-        ::poll(&in, 1, -1);
-        const ssize_t n = ::read(pty.TerminalFd(), buffer.data(), buffer.size());
-        if (n <= 0) {
-            continue;
-        }
-        intact = intact && std::memcmp(buffer.data(), stream.data() + got, static_cast<std::size_t>(n)) == 0;
-        got += static_cast<std::size_t>(n);
-    }
-    const std::chrono::duration<double> elapsed = Clock::now() - start;
-    printer.join();
-    return static_cast<double>(stream.size()) / elapsed.count() / 1e6;
+    return met ? "met" : "NOT MET";
 }
 
-struct Reader {
-    const std::string *stream = nullptr;
-    std::size_t got = 0;
-    std::size_t messages = 0;
+void Describe(const char *what, const Samples &samples, const char *unit)
+{
+    std::printf("  %-34s median %8.1f %s   (min %.1f, max %.1f, %zu runs)\n", what, samples.Median(), unit,
+                samples.Min(), samples.Max(), samples.Count());
+}
+
+// True when every byte came, in order, in every run.
+bool Throughput(const std::string &stream, unsigned long pairs)
+{
+    Samples raw;
+    Samples library;
+    Samples ratios;
     bool intact = true;
-    Clock::time_point lastMessage;
-    std::vector<char> buffer = std::vector<char>(65536);
-};
-
-LRESULT OnReceived(HWND window, unsigned int msg, WPARAM, LPARAM)
-{
-    auto *reader = static_cast<Reader *>(GetWindowUserData(window));
-    if (msg != WM_SERIAL_RECEIVED) {
-        return 0;
-    }
-    reader->lastMessage = Clock::now();
-    ++reader->messages;
-    for (;;) {
-        const int n = DLLfunc_Serial_ReadData(reader->buffer.data(), static_cast<unsigned>(reader->buffer.size()));
-        if (n <= 0) {
-            return 0;
+    std::size_t messages = 0;
+    for (unsigned long pair = 0; pair < pairs; ++pair) {
+        bool rawIntact = false;
+        bool libraryIntact = false;
+        double rawRate = 0;
+        double libraryRate = 0;
+        if (pair % 2 == 0) {
+            rawRate = RawReadLoop(stream, rawIntact);
+            libraryRate = LibraryReceive(stream, libraryIntact, messages);
+        } else {
+            libraryRate = LibraryReceive(stream, libraryIntact, messages);
+            rawRate = RawReadLoop(stream, rawIntact);
         }
-        const auto count = static_cast<std::size_t>(n);
-        reader->intact = reader->intact && reader->got + count <= reader->stream->size() &&
-                         std::memcmp(reader->buffer.data(), reader->stream->data() + reader->got, count) == 0;
-        reader->got += count;
+        raw.Add(rawRate);
+        library.Add(libraryRate);
+        ratios.Add(libraryRate / rawRate);
+        intact = intact && rawIntact && libraryIntact;
     }
+    const double ratio = library.Median() / raw.Median();
+    std::printf("receive %zu MB per run, %lu pairs of runs, alternating:\n", stream.size() >> 20, pairs);
+    Describe("raw read loop (floor)", raw, "MB/s");
+    Describe("through libBrandel", library, "MB/s");
+    std::printf("  ratio of medians %.2f (goal >= %.2f: %s); ratio within a pair: median %.2f, min %.2f, max %.2f\n",
+                ratio, kThroughputGoal, Verdict(ratio >= kThroughputGoal), ratios.Median(), ratios.Min(),
+                ratios.Max());
+    std::printf("  last library run: %zu messages, %.0f bytes each on average; bytes %s\n", messages,
+                static_cast<double>(stream.size()) / static_cast<double>(std::max<std::size_t>(messages, 1)),
+                intact ? "all intact in every run" : "LOST OR REORDERED");
+    return intact;
 }
 
-void Pump(HWND window)
+// True when every byte came back and every message came.
+bool Latency(unsigned long rounds)
 {
-    pollfd in{MessageWindowFd(window), POLLIN, 0};
-    if (::poll(&in, 1, 1000) == 1) {
-        DispatchWindowMessages(window);
-    }
-}
-
-double ThroughLibrary(const std::string &stream, bool &intact, std::size_t &messages)
-{
-    PtyPair pty("COM3");
-    Reader reader;
-    reader.stream = &stream;
-    HWND window = CreateMessageWindow(OnReceived, &reader);
-    if (DLLfunc_Serial_OPEN(window, "COM3", 115200, 8) != 1) {
-        std::fprintf(stderr, "open failed\n");
-        std::exit(1);
-    }
-    const auto start = Clock::now();
-    std::thread printer = StartPrinter(pty, stream);
-    while (reader.got < stream.size()) {
-        Pump(window);
-    }
-    const std::chrono::duration<double> elapsed = Clock::now() - start;
-    printer.join();
-    DLLfunc_Serial_Close();
-    DestroyWindow(window);
-    intact = reader.intact && reader.got == stream.size();
-    messages = reader.messages;
-    return static_cast<double>(stream.size()) / elapsed.count() / 1e6;
-}
-
-void Latency(int rounds)
-{
-    PtyPair pty("COM3");
-    Reader reader;
-    const std::string one = "x";
-    reader.stream = &one;
-    HWND window = CreateMessageWindow(OnReceived, &reader);
-    if (DLLfunc_Serial_OPEN(window, "COM3", 115200, 8) != 1) {
-        std::fprintf(stderr, "open failed\n");
-        std::exit(1);
-    }
-    std::vector<double> micros;
-    for (int i = 0; i < rounds; ++i) {
-        reader.got = 0;
-        const auto sent = Clock::now();
-        pty.Send(one);
-        while (reader.got == 0) {
-            Pump(window);
+    RawRoundTrip roundTrip(RawRoundTrip::Answer::OverThePty);
+    RawRoundTrip handoff(RawRoundTrip::Answer::ByWakeEvent);
+    LibraryLatency library;
+    Samples roundTripMicros;
+    Samples handoffMicros;
+    Samples libraryMicros;
+    struct Side {
+        std::function<double()> once;
+        Samples *micros;
+    };
+    const std::array<Side, 3> sides{{{[&] { return roundTrip.Once(); }, &roundTripMicros},
+                                     {[&] { return handoff.Once(); }, &handoffMicros},
+                                     {[&] { return library.Once(); }, &libraryMicros}}};
+    bool complete = true;
+    // Blocks in turn, each block starting with the next side.
+    for (unsigned long block = 0; block * kLatencyBlock < rounds; ++block) {
+        for (std::size_t turn = 0; turn < sides.size(); ++turn) {
+            const Side &side = sides[(block + turn) % sides.size()];
+            for (int i = 0; i < kLatencyBlock; ++i) {
+                const double micros = side.once();
+                complete = complete && micros >= 0;
+                side.micros->Add(micros);
+            }
         }
-        micros.push_back(std::chrono::duration<double, std::micro>(reader.lastMessage - sent).count());
     }
-    DLLfunc_Serial_Close();
-    DestroyWindow(window);
-    std::sort(micros.begin(), micros.end());
-    std::printf("latency, printer write to handler message (%d rounds): median %.1f us, p99 %.1f us\n", rounds,
-                micros[micros.size() / 2], micros[micros.size() * 99 / 100]);
+    const auto line = [](const char *what, const Samples &micros) {
+        std::printf("  %-46s p50 %7.1f us, p99 %7.1f us\n", what, micros.Percentile(0.5), micros.Percentile(0.99));
+    };
+    std::printf("latency, %zu rounds each, alternating blocks of %d:\n", libraryMicros.Count(), kLatencyBlock);
+    line("raw pty round trip across threads (floor)", roundTripMicros);
+    line("raw pty one way, eventfd back (stricter floor)", handoffMicros);
+    line("printer write to handler message", libraryMicros);
+    const double p99 = libraryMicros.Percentile(0.99) / roundTripMicros.Percentile(0.99);
+    std::printf("  against the round trip: p50 %.2f, p99 %.2f (goal p99 <= %.2f: %s); against the stricter floor: "
+                "p50 %.2f, p99 %.2f%s\n",
+                libraryMicros.Percentile(0.5) / roundTripMicros.Percentile(0.5), p99, kLatencyGoal,
+                Verdict(p99 <= kLatencyGoal), libraryMicros.Percentile(0.5) / handoffMicros.Percentile(0.5),
+                libraryMicros.Percentile(0.99) / handoffMicros.Percentile(0.99),
+                complete ? "" : "; SOME ROUNDS GOT NO ANSWER");
+    return complete;
 }
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    const std::size_t megabytes = argc > 1 ? std::strtoul(argv[1], nullptr, 10) : 32;
+    const unsigned long megabytes = std::max(1ul, Argument(argc, argv, 1, 32));
+    const unsigned long pairs = std::max(kLeastPairs, Argument(argc, argv, 2, 11));
+    const unsigned long rounds = std::max<unsigned long>(kLatencyBlock, Argument(argc, argv, 3, 2000));
     std::string stream(megabytes << 20, '\0');
     for (std::size_t i = 0; i < stream.size(); ++i) {
-        stream[i] = static_cast<char>(i % 251);
+        // Every byte value, in a pattern that shows gaps and reordering.
+        stream[i] = static_cast<char>(i % 251 + (i / 251) % 5);
     }
-    // Best of five each, interleaved, so both meet the same machine.
-    double raw = 0;
-    double library = 0;
-    bool rawIntact = true;
-    bool libraryIntact = true;
-    std::size_t messages = 0;
-    for (int run = 0; run < 5; ++run) {
-        bool intact = false;
-        raw = std::max(raw, RawLoop(stream, intact));
-        rawIntact = rawIntact && intact;
-        const double once = ThroughLibrary(stream, intact, messages);
-        library = std::max(library, once);
-        libraryIntact = libraryIntact && intact;
-    }
-    std::printf("receive %zu MB: raw read loop %.1f MB/s%s, through libBrandel %.1f MB/s%s, ratio %.1f%%\n", megabytes,
-                raw, rawIntact ? "" : " (BYTES LOST)", library, libraryIntact ? "" : " (BYTES LOST)",
-                100.0 * library / raw);
-    std::printf("  (last run through the library: %zu messages, %.0f bytes each on average)\n", messages,
-                static_cast<double>(stream.size()) / static_cast<double>(messages));
-    Latency(2000);
-    return rawIntact && libraryIntact ? 0 : 1;
+    const bool intact = Throughput(stream, pairs);
+    const bool answered = Latency(rounds);
+    return intact && answered ? 0 : 1;
 }

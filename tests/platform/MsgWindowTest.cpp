@@ -103,6 +103,56 @@ TEST(MsgWindow, HandlesThatNameNoWindowDoNothing)
     EXPECT_EQ(CreateMessageWindow(nullptr, nullptr), nullptr);
 }
 
+// A window lives as long as its thread. The system gives an ended thread's id
+// to the next thread it starts, which must not pass for the window's owner.
+TEST(MsgWindow, WindowOfAnEndedThreadGetsNoCalls)
+{
+    Record record;
+    HWND window = nullptr;
+    std::thread::id ended;
+    std::thread([&] {
+        window = CreateMessageWindow(Echo, &record);
+        ended = std::this_thread::get_id();
+    }).join();
+    ASSERT_NE(window, nullptr);
+    bool idReused = false;
+    for (int i = 0; i < 100 && !idReused; ++i) {
+        std::thread([&] {
+            if (std::this_thread::get_id() != ended) {
+                return;
+            }
+            idReused = true;
+            EXPECT_EQ(SendMessageA(window, 1801, 1, 1), 0);
+            EXPECT_EQ(DispatchWindowMessages(window), 0);
+            EXPECT_EQ(DestroyWindow(window), 0);
+        }).join();
+    }
+    EXPECT_EQ(IsWindow(window), 0);
+    EXPECT_EQ(MessageWindowFd(window), -1);
+    EXPECT_EQ(SendMessageA(window, 1801, 1, 1), 0) << "returns at once";
+    EXPECT_EQ(record.handled.load(), 0) << (idReused ? "a thread with the ended owner's id" : "another thread");
+}
+
+TEST(MsgWindow, SendersWaitingWhenTheOwnerEndsGetZero)
+{
+    Record record;
+    std::promise<HWND> created;
+    std::promise<void> end;
+    std::thread owner([&] {
+        created.set_value(CreateMessageWindow(Echo, &record));
+        end.get_future().wait();
+    });
+    const HWND window = created.get_future().get();
+    ASSERT_NE(window, nullptr);
+    auto sent = std::async(std::launch::async, [&] { return SendMessageA(window, 1801, 1, 1); });
+    EXPECT_TRUE(Readable(MessageWindowFd(window), 5000));
+    end.set_value();
+    owner.join();
+    EXPECT_EQ(sent.get(), 0);
+    EXPECT_EQ(record.handled.load(), 0);
+    EXPECT_EQ(IsWindow(window), 0);
+}
+
 TEST_F(MsgWindowFixture, ManySendersEachGetTheirOwnResult)
 {
     constexpr int kSenders = 8;

@@ -1,4 +1,6 @@
 #include "SerialDevice.h"
+
+#include "PortHolder.h"
 #include "PtyPair.h"
 
 #include <gtest/gtest.h>
@@ -7,6 +9,7 @@
 #include <poll.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -47,6 +50,29 @@ TEST(SerialDevice, RefusedWhileAnotherProgramHoldsTheLock)
     EXPECT_FALSE(SerialDevice::Open(pty.DevicePath()).IsOpen());
     ::close(other);
     EXPECT_TRUE(SerialDevice::Open(pty.DevicePath()).IsOpen());
+}
+
+// A child forked while the device is open ends with a copy of it; that copy
+// must not lift the parent's mark nor remove its lock file.
+TEST(SerialDevice, ForkedChildEndingLeavesTheMarkAndTheLockFile)
+{
+    PtyPair pty;
+    const LockFileOf lockFile(pty.DevicePath());
+    SerialDevice device = SerialDevice::Open(pty.DevicePath());
+    ASSERT_TRUE(device.IsOpen());
+    ASSERT_EQ(lockFile.Owner(), ::getpid());
+    const pid_t child = ::fork();
+    if (child == 0) {
+        device.Close();
+        ::_exit(0);
+    }
+    ASSERT_GT(child, 0);
+    ASSERT_EQ(::waitpid(child, nullptr, 0), child);
+    EXPECT_EQ(ExclusiveMark(pty.TerminalFd()), 1);
+    EXPECT_EQ(lockFile.Owner(), ::getpid());
+    device.Close();
+    EXPECT_EQ(ExclusiveMark(pty.TerminalFd()), 0);
+    EXPECT_EQ(lockFile.Owner(), 0);
 }
 
 TEST(SerialDevice, MissingDeviceIsNotOpened)

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 
 using platform::LineSettings;
 
@@ -108,26 +109,36 @@ TEST(TermiosSettings, StandardRateKeepsItsConstantOtherRatesUseBother)
     EXPECT_TRUE(Same(t, before));
 }
 
-class FlowMode : public testing::TestWithParam<int> {};
+struct FlowCase {
+    int mode;
+    bool handshake; // RTS/CTS after the change
+};
 
-TEST_P(FlowMode, OnlyHardwareHandshakeTouchesTheFlags)
+class FlowMode : public testing::TestWithParam<FlowCase> {};
+
+// Software flow control would swallow 0x11 and 0x13 from the printer and stop
+// our writes after a 0x13: raw mode clears it in every mode. Only mode 1 sets
+// RTS/CTS; the others keep the device's own choice.
+TEST_P(FlowMode, NoSoftwareFlowControlInAnyModeAndRtsCtsOnlyInModeOne)
 {
-    const int mode = GetParam();
+    const auto [mode, handshake] = GetParam();
     for (const tcflag_t cflag : {tcflag_t{CS8}, tcflag_t{CS8 | CRTSCTS}}) {
-        termios2 t = Filled(cflag, IXON | IXOFF);
-        const termios2 before = t;
-        platform::SetFlowControl(t, mode);
-        if (mode == platform::kHardwareHandshake) {
-            EXPECT_NE(t.c_cflag & CRTSCTS, 0u);
-            EXPECT_EQ(t.c_iflag & IXON, 0u) << "no XON/XOFF on output";
-            EXPECT_NE(t.c_iflag & IXOFF, 0u) << "input XON/XOFF stays";
-        } else {
-            EXPECT_TRUE(Same(t, before));
-        }
+        SCOPED_TRACE(cflag);
+        termios2 t = Filled(cflag | B9600, IXON | IXOFF | IXANY);
+        ASSERT_TRUE(platform::ApplyLineSettings(t, LineSettings{9600, 8, 0, 0, mode}));
+        EXPECT_EQ(t.c_iflag & (IXON | IXOFF | IXANY), 0u);
+        const bool kept = (cflag & CRTSCTS) != 0;
+        EXPECT_EQ((t.c_cflag & CRTSCTS) != 0, handshake || kept);
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(TermiosSettings, FlowMode, testing::Values(0, 1, 2, 3));
+INSTANTIATE_TEST_SUITE_P(TermiosSettings, FlowMode,
+                         testing::Values(FlowCase{0, false}, FlowCase{1, true}, FlowCase{2, false},
+                                         FlowCase{3, false}, FlowCase{-2, false}),
+                         [](const testing::TestParamInfo<FlowCase> &info) {
+                             const int mode = info.param.mode;
+                             return (mode < 0 ? "modeMinus" : "mode") + std::to_string(mode < 0 ? -mode : mode);
+                         });
 
 TEST(TermiosSettings, ApplyMakesRawOrChangesNothing)
 {
@@ -136,7 +147,7 @@ TEST(TermiosSettings, ApplyMakesRawOrChangesNothing)
     EXPECT_EQ(t.c_lflag & (ECHO | ICANON | ISIG | IEXTEN), 0u);
     EXPECT_EQ(t.c_oflag & OPOST, 0u);
     EXPECT_EQ(t.c_iflag & ICRNL, 0u);
-    EXPECT_NE(t.c_iflag & IXON, 0u) << "mode 0 leaves software flow control alone";
+    EXPECT_EQ(t.c_iflag & IXON, 0u) << "no software flow control in mode 0 either";
     EXPECT_NE(t.c_cflag & CRTSCTS, 0u) << "mode 0 leaves the handshake alone";
     EXPECT_EQ(t.c_cflag & (CSIZE | PARENB | PARODD | CSTOPB | CBAUD), tcflag_t{CS7 | PARENB | CSTOPB | B19200});
     EXPECT_NE(t.c_cflag & (CREAD | CLOCAL), 0u);

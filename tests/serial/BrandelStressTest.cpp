@@ -41,7 +41,8 @@ TEST(BrandelStress, CloseFromTheHandlerReturnsAndTheThreadEnds)
     EXPECT_EQ(window.Received(), 1);
 }
 
-// A printer that keeps sending until stopped, and drops what the port does not take.
+// A printer that keeps sending until stopped, drops what the port does not
+// take, and reads whatever it is sent.
 class StreamingPrinter {
 public:
     explicit StreamingPrinter(const PtyPair &pty) : m_thread([this, &pty] { Run(pty.PrinterFd()); }) {}
@@ -57,9 +58,16 @@ private:
         // Non-blocking, so the poll's time-out brings the printer back to its stop flag.
         ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
         const std::string chunk = Pattern(512);
+        char sink[4096];
         while (!m_stop) {
-            pollfd out{fd, POLLOUT, 0};
-            if (::poll(&out, 1, 10) == 1 && ::write(fd, chunk.data(), chunk.size()) < 0 && errno != EAGAIN) {
+            pollfd both{fd, POLLIN | POLLOUT, 0};
+            if (::poll(&both, 1, 10) != 1) {
+                continue;
+            }
+            if ((both.revents & POLLIN) != 0 && ::read(fd, sink, sizeof sink) < 0 && errno != EAGAIN) {
+                return;
+            }
+            if ((both.revents & POLLOUT) != 0 && ::write(fd, chunk.data(), chunk.size()) < 0 && errno != EAGAIN) {
                 return;
             }
         }
@@ -109,6 +117,64 @@ TEST(BrandelStress, ReopenAThousandTimesWhileBytesStreamIn)
         }
     }
     EXPECT_EQ(reopenedInHandler, 333);
+    EXPECT_TRUE(SettlesAt(window, "task", threads)) << CountEntries("task") << " threads, " << threads << " before";
+    EXPECT_TRUE(SettlesAt(window, "fd", fds)) << CountEntries("fd") << " descriptors, " << fds << " before";
+}
+
+// The entries are meant for one call at a time; a caller that makes them from
+// several threads at once must still find the library whole: here one thread
+// opens and closes (and its handler reads and closes), one writes, one reads.
+TEST(BrandelStress, EntriesFromThreeThreadsAtOnce)
+{
+    PtyPair pty;
+    const char *port = pty.PortName().c_str();
+    std::atomic<bool> stop{false};
+    std::atomic<int> outOfRange{0};
+    int handled = 0;
+    TestWindow window([&] {
+        ReadAll();
+        if (++handled % 4 == 0) {
+            DLLfunc_Serial_Close();
+        }
+    });
+    const int fds = CountEntries("fd");
+    const int threads = CountEntries("task");
+    {
+        StreamingPrinter printer(pty);
+        std::thread writer([&] {
+            const std::string block = Pattern(64);
+            while (!stop) {
+                const int result = DLLfunc_Serial_WriteData(block.data(), static_cast<unsigned>(block.size()));
+                outOfRange += result < -1 || result > 1 ? 1 : 0;
+            }
+        });
+        std::thread reader([&] {
+            char buffer[777];
+            while (!stop) {
+                const int result = DLLfunc_Serial_ReadData(buffer, sizeof buffer);
+                outOfRange += result < -1 || result > static_cast<int>(sizeof buffer) ? 1 : 0;
+            }
+        });
+        for (int i = 0; i < 300; ++i) {
+            const int result = DLLfunc_Serial_OPEN(window.Handle(), port, 9600, 8);
+            outOfRange += result < 0 || result > 1 ? 1 : 0;
+            window.PumpUntil([&] { return false; }, 2ms);
+            DLLfunc_Serial_Close();
+        }
+        stop = true;
+        writer.join();
+        reader.join();
+    }
+    EXPECT_EQ(outOfRange.load(), 0);
+    EXPECT_GT(handled, 0) << "the handler never ran while the threads were at work";
+
+    // Whole afterwards: one open, one instance, every byte in order.
+    ASSERT_EQ(DLLfunc_Serial_OPEN(nullptr, port, 9600, 8), 1);
+    ReadAll();
+    const std::string bytes = Pattern(3000, 5);
+    pty.Send(bytes);
+    EXPECT_EQ(PollReads(bytes.size(), 5s), bytes);
+    DLLfunc_Serial_Close();
     EXPECT_TRUE(SettlesAt(window, "task", threads)) << CountEntries("task") << " threads, " << threads << " before";
     EXPECT_TRUE(SettlesAt(window, "fd", fds)) << CountEntries("fd") << " descriptors, " << fds << " before";
 }

@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """A second, independent caller of libBrandel.so: Python's ctypes, no C++ at all.
 
-Opens a pseudo-terminal as COM7 with a notify window, receives from the
-printer side, writes to it, and closes. Usage: brandel_client.py <folder of libBrandel.so>
+Opens a pseudo-terminal as COM7 with a notify window, receives every byte value
+from the printer side, writes every byte value to it, and closes. Usage: brandel_client.py <folder of libBrandel.so>
 """
 import ctypes
 import os
@@ -63,27 +63,29 @@ def main(folder):
         assert brandel.DLLfunc_COM_OPEN(window, b"COM7", ctypes.byref(settings)) == 1, "open failed"
         assert brandel.DLLfunc_COM_OPEN(window, b"COM7", ctypes.byref(settings)) == 0, "second open accepted"
 
-        os.write(printer, b"\x1b@status")
+        # Every byte value, XON and XOFF included, in a mode without RTS/CTS.
+        every = bytes(range(256))
+        os.write(printer, every)
         fd = window_lib.MessageWindowFd(window)
-        while b"".join(received) != b"\x1b@status":
+        while b"".join(received) != every:
             ready, _, _ = select.select([fd], [], [], 5)
             assert ready, "no WM_SERIAL_RECEIVED within 5 s, got %r" % received
             window_lib.DispatchWindowMessages(window)
 
-        assert brandel.DLLfunc_Serial_WriteData(b"\x1dr\x01", 3) == 1, "write failed"
+        assert brandel.DLLfunc_Serial_WriteData(every, len(every)) == 1, "write failed"
         answer = b""
-        while len(answer) < 3:
+        while len(answer) < len(every):
             ready, _, _ = select.select([printer], [], [], 5)
             assert ready, "printer got %r" % answer
-            answer += os.read(printer, 3 - len(answer))
-        assert answer == b"\x1dr\x01", answer
+            answer += os.read(printer, len(every) - len(answer))
+        assert answer == every, answer
 
         brandel.DLLfunc_Serial_Close()
         assert brandel.DLLfunc_Serial_WriteData(b"x", 1) == -1, "instance left after close"
         window_lib.DestroyWindow(window)
     os.close(printer)
     os.close(terminal)
-    print("brandel_client: open, receive, write and close passed")
+    print("brandel_client: open, every byte value both ways, close passed")
 
 
 if __name__ == "__main__":

@@ -1,0 +1,106 @@
+#include "SerialDeviceUsers.h"
+
+#include "SerialDeviceRetry.h"
+#include "UniqueFd.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <string_view>
+
+namespace platform {
+
+namespace {
+
+// Calls `each` with the name of every entry of the folder `dir` (dot entries
+// left out) until it returns false. getdents64 straight: the scan runs at every
+// open and looks at every process, so each system call counts.
+template <typename Each> void ForEachEntry(int dir, Each each)
+{
+    alignas(dirent64) char buffer[16384];
+    for (;;) {
+        const ssize_t length = RetryOnEintr([&] { return ::getdents64(dir, buffer, sizeof buffer); });
+        if (length <= 0) {
+            return;
+        }
+        for (ssize_t at = 0; at < length;) {
+            const auto *entry = reinterpret_cast<const dirent64 *>(buffer + at);
+            at += entry->d_reclen;
+            if (entry->d_name[0] != '.' && !each(entry->d_name)) {
+                return;
+            }
+        }
+    }
+}
+
+bool IsProcessId(const char *name)
+{
+    for (; *name != '\0'; ++name) {
+        if (*name < '0' || *name > '9') {
+            return false;
+        }
+    }
+    return true;
+}
+
+enum class Use { No, Yes, Hidden };
+
+// The descriptor's link names what it has open. Only a device file (or the
+// device's own path) is looked at further: stat through a link to a file on a
+// stuck network or FUSE mount could hang the open.
+Use Holds(int fdDir, const char *entry, const std::string &realPath, dev_t device)
+{
+    char target[PATH_MAX];
+    const ssize_t length = ::readlinkat(fdDir, entry, target, sizeof target);
+    if (length <= 0) {
+        // EACCES: this process's descriptors are hidden from us, all of them.
+        return length < 0 && errno == EACCES ? Use::Hidden : Use::No;
+    }
+    const std::string_view link(target, static_cast<std::size_t>(length));
+    if (!link.starts_with("/dev/") && link != realPath) {
+        return Use::No;
+    }
+    struct stat info {};
+    const bool same = ::fstatat(fdDir, entry, &info, 0) == 0 && S_ISCHR(info.st_mode) && info.st_rdev == device;
+    return same ? Use::Yes : Use::No;
+}
+
+} // namespace
+
+bool OpenedByAnotherProcess(const std::string &realPath, dev_t device)
+{
+    // Without /proc nothing can be told: the other checks of the open remain.
+    const UniqueFd proc(::open("/proc", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!proc) {
+        return false;
+    }
+    const pid_t self = ::getpid();
+    bool found = false;
+    ForEachEntry(proc.Get(), [&](const char *process) {
+        char fdPath[32];
+        if (!IsProcessId(process) || std::atoi(process) == self ||
+            std::snprintf(fdPath, sizeof fdPath, "%s/fd", process) >= static_cast<int>(sizeof fdPath)) {
+            return true;
+        }
+        // Gone meanwhile, or another user's to a user who is not root.
+        const UniqueFd fds(::openat(proc.Get(), fdPath, O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        if (!fds) {
+            return true;
+        }
+        ForEachEntry(fds.Get(), [&](const char *entry) {
+            const Use use = Holds(fds.Get(), entry, realPath, device);
+            found = use == Use::Yes;
+            return use == Use::No;
+        });
+        return !found;
+    });
+    return found;
+}
+
+} // namespace platform
