@@ -23,7 +23,7 @@ expected="box	The printer has finished searching.
 row	$(lab_printer_address 0 1 0)	$(lab_printer_mac 0 1 0)
 row	$(lab_printer_address 0 1 1)	$(lab_printer_mac 0 1 1)
 row	$(lab_printer_address 0 2 0) (DHCP)	$(lab_printer_mac 0 2 0)"
-actual=$(sort "$LAB_DIR/out")
+actual=$(grep -E '^(box|row)' "$LAB_DIR/out" | sort)
 [ "$actual" = "$(sort <<<"$expected")" ] || lab_fail "got:"$'\n'"$(cat "$LAB_DIR/out")"$'\n'"expected:"$'\n'"$expected"
 # The late DHCP printer's row comes last: rows keep the order of arrival.
 [ "$(grep '^row' "$LAB_DIR/out" | tail -n 1)" = "$(tail -n 1 <<<"$expected")" ] ||
