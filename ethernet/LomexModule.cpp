@@ -77,10 +77,7 @@ unsigned char RunEth2Setting()
 void ReleaseModuleState()
 {
     ModuleState &state = State();
-    DestroySetUpDialog();
-    // Only the application the module made, and only while it is still the process's one.
-    if (state.ownedApplication && state.ownedApplication->CanShowWidgets()) {
-        delete state.ownedApplication;
-    }
+    DestroySetUpDialog(); // a widget goes before its application
+    delete state.ownedApplication;
     state.ownedApplication = nullptr;
 }
