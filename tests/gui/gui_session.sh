@@ -8,12 +8,14 @@
 #   gui_wait_gone ID [SECONDS]       wait until the window is unmapped or destroyed
 #   gui_wait_exit PID [SECONDS]      wait for a background job to end; sets GUI_STATUS
 #   gui_click ID X Y [BUTTON]        move the pointer to (X, Y) in the window and click
+#   gui_popup ID X Y                 right-click there and wait for the menu that opens
 #   gui_key ID KEY...                give the window the focus and press the keys
 #   gui_geometry ID                  print "X Y W H" of the window's frame on the screen
 #   gui_assert_frameless ID          the window manager drew no frame around the window
 #   gui_shot ID NAME                 grab the window's pixels into $GUI_DIR/NAME.png
 #   gui_check_shot ID NAME           compare the window with tests/gui/reference/NAME.png
 #                                    (GUI_UPDATE_REFERENCES=1 writes the reference instead)
+#   gui_until SECONDS COMMAND...     run the command until it succeeds; false after SECONDS
 #   gui_fail MESSAGE                 end the test as failed
 #
 # Needs: GUI_PROBE (the gui_probe program). Each test starts its own server (-displayfd picks a
@@ -135,9 +137,34 @@ gui_wait_exit() {
     gui_fail "process $pid still runs after ${seconds}s"
 }
 
+gui_until() {
+    local seconds=$1 tries
+    shift
+    for ((tries = 0; tries < seconds * 20; tries++)); do
+        "$@" && return 0
+        sleep 0.05
+    done
+    return 1
+}
+
 gui_click() {
     local id=$1 x=$2 y=$3 button=${4:-1}
     xdotool mousemove --window "$id" --sync "$x" "$y" click "$button" || gui_fail "cannot click window $id"
+}
+
+gui_popup() {
+    local id=$1 x=$2 y=$3 before tries
+    before=$(xdotool search --onlyvisible --class . 2>/dev/null | sort)
+    gui_click "$id" "$x" "$y" 3
+    for ((tries = 0; tries < 200; tries++)); do
+        # A menu is a window of its own: a new one shows up among the visible windows.
+        if [ -n "$(comm -13 <(echo "$before") <(xdotool search --onlyvisible --class . 2>/dev/null | sort))" ]; then
+            sleep 0.1
+            return 0
+        fi
+        sleep 0.05
+    done
+    gui_fail "no menu opened by a right click on window $id"
 }
 
 gui_key() {

@@ -46,14 +46,19 @@ tile_look() {
     "$GUI_PROBE" region "$GUI_DIR/$name.png" $((x + 30)) $((y + 30)) 60 60 | cut -d' ' -f1
 }
 
-expect_locked() {
+# The four dependent tiles look `want` (grey or colour); port set-up is always in colour. The
+# window may take a moment to repaint after a task returned.
+tiles_look() {
     local want=$1 tile
     for tile in "110 36" "195 36" "280 36" "25 128"; do # 1001, 1002, 1003, 1005
         # shellcheck disable=SC2086
-        [ "$(tile_look lock $tile)" = "$want" ] || gui_fail "tile at $tile is not $want"
+        [ "$(tile_look lock $tile)" = "$want" ] || return 1
     done
-    # shellcheck disable=SC2046
-    [ "$(tile_look lock 25 36)" = colour ] || gui_fail "port set-up is not open to use"
+    [ "$(tile_look lock 25 36)" = colour ]
+}
+
+expect_locked() {
+    gui_until 3 tiles_look "$1" || gui_fail "the dependent tiles are not $1, or port set-up is not open to use"
 }
 
 # A task that asks whether the printer is ready: tick or untick, then OK with Enter.
@@ -65,7 +70,6 @@ run_port_setup() {
     gui_key "$task" space # the check box has the first focus; it shows the ready byte received
     gui_key "$task" Return
     gui_wait_gone "$task"
-    sleep 0.2
     expect_locked "$answer"
 }
 
@@ -84,22 +88,24 @@ gui_click "$W" $(px 145 71)
 sleep 0.5
 gui_find_window '^Logo set-up$' >/dev/null && gui_fail "a locked tile started its task"
 
-# Dragging the surface moves the window; the window manager does the moving.
+# Dragging the surface moves the window by as much as the pointer moved.
 read -r x0 y0 _ _ < <(gui_geometry "$W")
 xdotool mousemove --window "$W" --sync 640 240 mousedown 1 mousemove_relative --sync 10 10 \
     mousemove_relative --sync 30 20 mouseup 1
-sleep 0.3
-read -r x1 y1 _ _ < <(gui_geometry "$W")
-[ $((x1 - x0)) -eq 40 ] && [ $((y1 - y0)) -eq 30 ] || gui_fail "dragged by 40,30, moved by $((x1 - x0)),$((y1 - y0))"
+moved_by() {
+    local x1 y1
+    read -r x1 y1 _ _ < <(gui_geometry "$W")
+    [ "$((x1 - x0)),$((y1 - y0))" = "$1" ]
+}
+gui_until 3 moved_by 40,30 || gui_fail "dragged by 40,30; now at $(gui_geometry "$W"), was at $x0 $y0"
 
 # "M" minimises; the window comes back when activated.
 # shellcheck disable=SC2046
 gui_click "$W" $(px 315 14)
-sleep 0.5
-xprop -id "$W" WM_STATE | grep -q Iconic || gui_fail "M did not minimise: $(xprop -id "$W" WM_STATE)"
+window_state_is() { xprop -id "$W" WM_STATE | grep -q "window state: $1"; }
+gui_until 3 window_state_is Iconic || gui_fail "M did not minimise: $(xprop -id "$W" WM_STATE)"
 xdotool windowactivate --sync "$W"
-sleep 0.3
-xprop -id "$W" WM_STATE | grep -q Normal || gui_fail "the window did not come back"
+gui_until 3 window_state_is Normal || gui_fail "the window did not come back"
 
 # "?" opens the About box: no frame, its start state, the link and the Manual button.
 # shellcheck disable=SC2046
@@ -119,8 +125,7 @@ gui_key "$about" Escape
 gui_wait_gone "$about"
 
 # The system menu opens by a right click on the surface; its last item is About.
-gui_click "$W" 640 240 3
-sleep 0.3
+gui_popup "$W" 640 240
 xdotool key Up Return
 about=$(gui_wait_window '^Trevane$') || exit 1
 gui_key "$about" Return # OK is the default button
@@ -140,13 +145,12 @@ start_launcher
 gui_click "$W" $(px 357 14)
 expect_exit_0 '"E"'
 start_launcher
-gui_click "$W" 640 240 3
-sleep 0.3
+gui_popup "$W" 640 240
 xdotool key Up Up Return # Close: above the separator and the About item
 expect_exit_0 "the system menu's Close"
 start_launcher
 gui_key "$W" alt+space
-sleep 0.3
+sleep 0.5 # openbox's own menu: not a window that xdotool lists
 xdotool key Up Return # the window manager's menu ends with Close
 expect_exit_0 "the window manager's Close"
 echo ok

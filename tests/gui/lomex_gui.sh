@@ -63,10 +63,13 @@ gui_find_window '^Lomex$' >/dev/null || gui_fail "the dialog ended by itself aft
 # The first row (the printer that answered first): its text on a visible selection colour.
 # shellcheck disable=SC2046
 gui_click "$W" $(px 60 28)
-gui_shot "$W" row
-read -r look ink background < <("$GUI_PROBE" region "$GUI_DIR/row.png" 20 40 300 12)
-[ "$background" != "#ffffff" ] && [ "$ink" -gt 20 ] ||
-    gui_fail "the chosen row shows no text on a selection colour: $look $ink $background"
+row_shows_selected() {
+    gui_shot "$W" row
+    read -r _ ink background < <("$GUI_PROBE" region "$GUI_DIR/row.png" 20 40 300 12)
+    [ "$background" != "#ffffff" ] && [ "$ink" -gt 20 ]
+}
+gui_until 3 row_shows_selected ||
+    gui_fail "the chosen row shows no text on a selection colour: $("$GUI_PROBE" region "$GUI_DIR/row.png" 20 40 300 12)"
 
 # Change: the question (Yes is the default), then the completion box.
 # shellcheck disable=SC2046
