@@ -23,9 +23,9 @@
 
 namespace {
 
-constexpr double kThroughputGoal = 0.9; // at least, times the floor
-constexpr double kLatencyGoal = 1.5;    // at most, times the floor's p99
-constexpr int kLatencyBlock = 100;      // rounds of one side before the next's
+constexpr double kThroughputGoal = 0.9;  // at least, times the floor
+constexpr double kLatencyGoal = 1.5;     // at most, times the floor's p99
+constexpr int kLatencyBlock = 100;       // rounds of one side before the next's
 constexpr unsigned long kLeastPairs = 9; // fewer medians would swing with the machine
 
 unsigned long Argument(int argc, char **argv, int index, unsigned long fallback)
@@ -74,8 +74,7 @@ bool Throughput(const std::string &stream, unsigned long pairs)
     Describe("raw read loop (floor)", raw, "MB/s");
     Describe("through libBrandel", library, "MB/s");
     std::printf("  ratio of medians %.2f (goal >= %.2f: %s); ratio within a pair: median %.2f, min %.2f, max %.2f\n",
-                ratio, kThroughputGoal, Verdict(ratio >= kThroughputGoal), ratios.Median(), ratios.Min(),
-                ratios.Max());
+                ratio, kThroughputGoal, Verdict(ratio >= kThroughputGoal), ratios.Median(), ratios.Min(), ratios.Max());
     std::printf("  last library run: %zu messages, %.0f bytes each on average; bytes %s\n", messages,
                 static_cast<double>(stream.size()) / static_cast<double>(std::max<std::size_t>(messages, 1)),
                 intact ? "all intact in every run" : "LOST OR REORDERED");

@@ -43,8 +43,7 @@ double RawReadLoop(const std::string &stream, bool &intact)
             continue;
         }
         const auto count = static_cast<std::size_t>(n);
-        intact = intact && got + count <= stream.size() &&
-                 std::memcmp(buffer.data(), stream.data() + got, count) == 0;
+        intact = intact && got + count <= stream.size() && std::memcmp(buffer.data(), stream.data() + got, count) == 0;
         got += count;
     }
     const std::chrono::duration<double> elapsed = Clock::now() - start;

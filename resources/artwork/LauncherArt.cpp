@@ -318,8 +318,8 @@ std::vector<Artwork> labelImages()
                                 {152, 28, 11, "Exit"}};
     int pixelSize = 100;
     for (const Label &label : labels)
-        pixelSize = std::min(pixelSize, fittedPixelSize(QRectF(0, 0, label.width, label.height),
-                                                        QString::fromLatin1(label.text), true));
+        pixelSize = std::min(
+            pixelSize, fittedPixelSize(QRectF(0, 0, label.width, label.height), QString::fromLatin1(label.text), true));
     const QColor labelGrey(220, 220, 220);
     std::vector<Artwork> out;
     for (const Label &label : labels) {

@@ -100,8 +100,8 @@ int Region(int argc, char **argv)
     if (argc != 7)
         return Usage();
     const QImage image = QImage(QString::fromLocal8Bit(argv[2])).convertToFormat(QImage::Format_RGB32);
-    const QRect area = QRect(std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]), std::atoi(argv[6]))
-                           .intersected(image.rect());
+    const QRect area =
+        QRect(std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]), std::atoi(argv[6])).intersected(image.rect());
     if (image.isNull() || area.isEmpty())
         return 1;
     bool grey = true;

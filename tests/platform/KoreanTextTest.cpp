@@ -42,8 +42,8 @@ TEST(KoreanText, HangulIsDrawnWithRealGlyphsInTheDialogsFont)
 {
     // Every syllable once: 정수를 입력하십시오, 1.프린터 검색, 2.설정 변경, 닫기.
     const QString text = QStringLiteral("정수를입력하십시오프린터검색설변경닫기");
-    for (const QFont &font : {QFont(QStringLiteral("MS Shell Dlg"), 8), QFont(QStringLiteral("MS Shell Dlg"), 9),
-                              QApplication::font()}) {
+    for (const QFont &font :
+         {QFont(QStringLiteral("MS Shell Dlg"), 8), QFont(QStringLiteral("MS Shell Dlg"), 9), QApplication::font()}) {
         std::vector<QImage> glyphs;
         for (QChar syllable : text) {
             glyphs.push_back(Rendered(font, syllable));
@@ -51,10 +51,9 @@ TEST(KoreanText, HangulIsDrawnWithRealGlyphsInTheDialogsFont)
         }
         for (std::size_t i = 0; i < glyphs.size(); ++i)
             for (std::size_t j = i + 1; j < glyphs.size(); ++j)
-                EXPECT_NE(glyphs[i], glyphs[j])
-                    << text.mid(static_cast<qsizetype>(i), 1).toStdString() << " and "
-                    << text.mid(static_cast<qsizetype>(j), 1).toStdString() << " look alike: no Hangul font for "
-                    << font.family().toStdString();
+                EXPECT_NE(glyphs[i], glyphs[j]) << text.mid(static_cast<qsizetype>(i), 1).toStdString() << " and "
+                                                << text.mid(static_cast<qsizetype>(j), 1).toStdString()
+                                                << " look alike: no Hangul font for " << font.family().toStdString();
     }
 }
 
@@ -80,9 +79,12 @@ TEST_F(StandardButtons, SpeakKoreanUnderTheKoreanLanguage)
     InstallStandardTranslations();
     InstallStandardTranslations(); // a second module of the process asking again changes nothing
     EXPECT_EQ(qApp->findChildren<QTranslator *>(QString(), Qt::FindDirectChildrenOnly).size(), 1);
-    EXPECT_TRUE(ButtonText(QMessageBox::Yes).contains(QStringLiteral("예"))) << ButtonText(QMessageBox::Yes).toStdString();
-    EXPECT_TRUE(ButtonText(QMessageBox::No).contains(QStringLiteral("아니"))) << ButtonText(QMessageBox::No).toStdString();
-    EXPECT_TRUE(ButtonText(QMessageBox::Ok).contains(QStringLiteral("확인"))) << ButtonText(QMessageBox::Ok).toStdString();
+    EXPECT_TRUE(ButtonText(QMessageBox::Yes).contains(QStringLiteral("예")))
+        << ButtonText(QMessageBox::Yes).toStdString();
+    EXPECT_TRUE(ButtonText(QMessageBox::No).contains(QStringLiteral("아니")))
+        << ButtonText(QMessageBox::No).toStdString();
+    EXPECT_TRUE(ButtonText(QMessageBox::Ok).contains(QStringLiteral("확인")))
+        << ButtonText(QMessageBox::Ok).toStdString();
 }
 
 TEST_F(StandardButtons, StayEnglishOtherwise)

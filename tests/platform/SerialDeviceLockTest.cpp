@@ -109,14 +109,14 @@ TEST_P(ExistingLockFile, HeldWhileItsProcessLivesElseReplaced)
 
 // The parent of the test process lives; no process has an id above the
 // kernel's limit (4194304 at most).
-INSTANTIATE_TEST_SUITE_P(
-    SerialDeviceLock, ExistingLockFile,
-    testing::Values(ExistingCase{"liveProcess", PidText(::getppid()), true},
-                    ExistingCase{"liveProcessWithItsName", PidText(::getppid()).substr(0, 10) + " minicom\n", true},
-                    ExistingCase{"thisProcess", PidText(::getpid()), true},
-                    ExistingCase{"processGone", PidText(2147483647), false},
-                    ExistingCase{"noProcessNamed", "printer\n", false}),
-    [](const testing::TestParamInfo<ExistingCase> &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(SerialDeviceLock, ExistingLockFile,
+                         testing::Values(ExistingCase{"liveProcess", PidText(::getppid()), true},
+                                         ExistingCase{"liveProcessWithItsName",
+                                                      PidText(::getppid()).substr(0, 10) + " minicom\n", true},
+                                         ExistingCase{"thisProcess", PidText(::getpid()), true},
+                                         ExistingCase{"processGone", PidText(2147483647), false},
+                                         ExistingCase{"noProcessNamed", "printer\n", false}),
+                         [](const testing::TestParamInfo<ExistingCase> &info) { return std::string(info.param.name); });
 
 TEST_F(LockFolder, EmptyFileIsHeldWhileFreshAndStaleOnceOld)
 {

@@ -133,8 +133,8 @@ TEST_P(FlowMode, NoSoftwareFlowControlInAnyModeAndRtsCtsOnlyInModeOne)
 }
 
 INSTANTIATE_TEST_SUITE_P(TermiosSettings, FlowMode,
-                         testing::Values(FlowCase{0, false}, FlowCase{1, true}, FlowCase{2, false},
-                                         FlowCase{3, false}, FlowCase{-2, false}),
+                         testing::Values(FlowCase{0, false}, FlowCase{1, true}, FlowCase{2, false}, FlowCase{3, false},
+                                         FlowCase{-2, false}),
                          [](const testing::TestParamInfo<FlowCase> &info) {
                              const int mode = info.param.mode;
                              return (mode < 0 ? "modeMinus" : "mode") + std::to_string(mode < 0 ? -mode : mode);

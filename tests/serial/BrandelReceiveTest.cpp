@@ -183,7 +183,8 @@ TEST_P(BrandelSlowReader, ReceptionResumesAndNothingIsLost)
     std::string received;
     const auto opened = std::chrono::steady_clock::now();
     m_window.onReceived = [&] {
-        const auto since = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - opened);
+        const auto since =
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - opened);
         const int limit = GetParam().limit(m_window.Received(), since);
         if (limit == kReadAll) {
             received += ReadAll();
@@ -207,12 +208,13 @@ TEST_P(BrandelSlowReader, ReceptionResumesAndNothingIsLost)
     EXPECT_TRUE(received == stream) << "bytes lost or reordered";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Brandel, BrandelSlowReader,
-    testing::Values(SlowReader{"busyForOneSecond", [](int, auto since) { return since < 1s ? kNoRead : kReadAll; }},
-                    SlowReader{"reads256PerMessage", [](int, auto) { return 256; }},
-                    SlowReader{"readsZeroBytesForHalfASecond", [](int, auto since) { return since < 500ms ? 0 : kReadAll; }}),
-    [](const testing::TestParamInfo<SlowReader> &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Brandel, BrandelSlowReader,
+                         testing::Values(SlowReader{"busyForOneSecond",
+                                                    [](int, auto since) { return since < 1s ? kNoRead : kReadAll; }},
+                                         SlowReader{"reads256PerMessage", [](int, auto) { return 256; }},
+                                         SlowReader{"readsZeroBytesForHalfASecond",
+                                                    [](int, auto since) { return since < 500ms ? 0 : kReadAll; }}),
+                         [](const testing::TestParamInfo<SlowReader> &info) { return std::string(info.param.name); });
 
 // Bytes that nobody takes bring the message back at an interval, not in a loop.
 TEST_F(BrandelReceive, UnreadBytesBringTheMessageBackWithoutSpinning)

@@ -57,11 +57,10 @@ TEST_P(TaskLibraryTest, ShowsTheRecordAndReturnsItWithTheAnswer)
             seen.texts += label->text() + "\n";
             // Whole words on as many lines as the label holds; a path without blanks may run on.
             const QFontMetrics metrics = label->fontMetrics();
-            const bool fits =
-                label->wordWrap()
-                    ? metrics.boundingRect(QRect(0, 0, label->width(), 10000), Qt::TextWordWrap, label->text()).height() <=
-                          label->height()
-                    : metrics.horizontalAdvance(label->text()) <= label->width();
+            const bool fits = label->wordWrap() ? metrics.boundingRect(QRect(0, 0, label->width(), 10000),
+                                                                       Qt::TextWordWrap, label->text())
+                                                          .height() <= label->height()
+                                                : metrics.horizontalAdvance(label->text()) <= label->width();
             if (label->text().contains(QLatin1Char(' ')) && !fits)
                 seen.cutOff += label->text() + "\n";
         }
