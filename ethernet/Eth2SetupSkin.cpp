@@ -7,8 +7,6 @@
 
 namespace {
 
-constexpr QRgb kOpaqueBlack = 0xFF000000;
-
 struct CaptionImage {
     CStatic CEth2_SetUp::*caption;
     int imageId;
@@ -38,10 +36,7 @@ void CEth2_SetUp::BuildSkin()
     const int clientRight = client.left() + client.width();
     const int clientBottom = client.top() + client.height();
 
-    LayerStack frame(client);
-    frame.AddFill(kOpaqueBlack);
-    frame.SetOutline(1, kOpaqueBlack, kOpaqueBlack);
-    m_bgStyle.AddStack(frame);
+    m_bgStyle.AddStack(BlackFrame(client));
 
     // The client rectangle with its left edge one pixel further right, less one pixel all round.
     const QRect inner = FromCorners(client.left() + 2, client.top() + 1, clientRight - 1, clientBottom - 1);
