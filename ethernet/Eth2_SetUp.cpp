@@ -209,6 +209,8 @@ void CEth2_SetUp::AddPrinterRow(const lomex::PrinterNetSettings &settings)
     m_listPrinters.SetItemText(index, 2, FromUtf8(lomex::FormatAddress(settings.subnet)));
     m_listPrinters.SetItemText(index, 3, FromUtf8(lomex::FormatAddress(settings.gateway)));
     m_listPrinters.SetItemText(index, 4, FromUtf8(lomex::FormatMac(settings.mac)));
+    // Back to the top (no list scrolls that far), then 20 steps down for every row above the new
+    // one, which brings the newest answer into view.
     ScrollPrinterList(-1999999999);
     ScrollPrinterList(20 * index);
 }
