@@ -45,12 +45,12 @@ void CEth2_SetUp::DoDataExchange(CDataExchange *pDX)
     DDX_Control(pDX, IDC_CHANGE_SETTING, m_btnChange);
     DDX_Control(pDX, IDOK, m_btnExit);
     DDX_Control(pDX, IDC_LAUNCH_BROWSER, m_btnBrowser);
-    DDX_Control(pDX, IDC_CAPTION_NETWORK, m_stNetwork);
-    DDX_Control(pDX, IDC_CAPTION_IP, m_stIp);
-    DDX_Control(pDX, IDC_CAPTION_SUBNET, m_stSubnet);
-    DDX_Control(pDX, IDC_CAPTION_GATEWAY, m_stGateway);
-    DDX_Control(pDX, IDC_CAPTION_PORT, m_stPort);
-    DDX_Control(pDX, IDC_CAPTION_DHCP, m_stDhcp);
+    DDX_Control(pDX, IDC_LABEL_NETWORK, m_stNetwork);
+    DDX_Control(pDX, IDC_LABEL_IP, m_stIp);
+    DDX_Control(pDX, IDC_LABEL_SUBNET, m_stSubnet);
+    DDX_Control(pDX, IDC_LABEL_GATEWAY, m_stGateway);
+    DDX_Control(pDX, IDC_LABEL_PORT, m_stPort);
+    DDX_Control(pDX, IDC_LABEL_DHCP, m_stDhcp);
 }
 
 BOOL CEth2_SetUp::OnInitDialog()
