@@ -1,5 +1,5 @@
 // The look of the Ethernet settings dialog: a black frame, the woven background, the light
-// panel behind the controls, the four image buttons and the six field captions, all pictures
+// panel behind the controls, the four image buttons and the six field labels, all pictures
 // from this module's own resource tree.
 #include "Eth2_SetUp.h"
 
@@ -7,20 +7,15 @@
 
 namespace {
 
-constexpr QRgb kOpaqueBlack = 0xFF000000;
-
-struct CaptionImage {
-    CStatic CEth2_SetUp::*caption;
+struct LabelImage {
+    CStatic CEth2_SetUp::*label;
     int imageId;
 };
 
-constexpr std::array kCaptionImages = {
-    CaptionImage{&CEth2_SetUp::m_stNetwork, IDB_CAPTION_NETWORK},
-    CaptionImage{&CEth2_SetUp::m_stIp, IDB_CAPTION_IP},
-    CaptionImage{&CEth2_SetUp::m_stSubnet, IDB_CAPTION_SUBNET},
-    CaptionImage{&CEth2_SetUp::m_stGateway, IDB_CAPTION_GATEWAY},
-    CaptionImage{&CEth2_SetUp::m_stPort, IDB_CAPTION_PORT},
-    CaptionImage{&CEth2_SetUp::m_stDhcp, IDB_CAPTION_DHCP},
+constexpr std::array kLabelImages = {
+    LabelImage{&CEth2_SetUp::m_stNetwork, IDB_LABEL_NETWORK}, LabelImage{&CEth2_SetUp::m_stIp, IDB_LABEL_IP},
+    LabelImage{&CEth2_SetUp::m_stSubnet, IDB_LABEL_SUBNET},   LabelImage{&CEth2_SetUp::m_stGateway, IDB_LABEL_GATEWAY},
+    LabelImage{&CEth2_SetUp::m_stPort, IDB_LABEL_PORT},       LabelImage{&CEth2_SetUp::m_stDhcp, IDB_LABEL_DHCP},
 };
 
 // A rectangle given by its corners the way the skin measures it: right and bottom exclusive.
@@ -38,17 +33,14 @@ void CEth2_SetUp::BuildSkin()
     const int clientRight = client.left() + client.width();
     const int clientBottom = client.top() + client.height();
 
-    LayerStack frame(client);
-    frame.AddFill(kOpaqueBlack);
-    frame.SetOutline(1, kOpaqueBlack, kOpaqueBlack);
-    m_bgStyle.AddStack(frame);
+    m_bgStyle.AddStack(BlackFrame(client));
 
     // The client rectangle with its left edge one pixel further right, less one pixel all round.
     const QRect inner = FromCorners(client.left() + 2, client.top() + 1, clientRight - 1, clientBottom - 1);
     const int innerRight = inner.left() + inner.width();
     const int innerBottom = inner.top() + inner.height();
     LayerStack background(inner);
-    background.AddImage(module, IDB_BACKGROUND);
+    background.AddImage(module, IDB_ETH2_BACKGROUND);
     m_bgStyle.AddStack(background);
     LayerStack panel(FromCorners(inner.left() + 5, inner.top() + 10, innerRight - 5, innerBottom - 10));
     panel.AddImage(module, IDB_PANEL);
@@ -64,10 +56,10 @@ void CEth2_SetUp::BuildSkin()
     m_btnBrowser.EnableWindow(FALSE);
     m_btnBrowser.SetDisabledLookFlag(TRUE);
 
-    for (const CaptionImage &entry : kCaptionImages) {
-        const QPoint corner = ScreenToClient((this->*entry.caption).GetWindowRect()).topLeft();
-        LayerStack caption(FromCorners(corner.x() + 1, corner.y() + 1, clientRight - 1, clientBottom - 1));
-        caption.AddImage(module, entry.imageId);
-        m_bgStyle.AddStack(caption);
+    for (const LabelImage &entry : kLabelImages) {
+        const QPoint corner = ScreenToClient((this->*entry.label).GetWindowRect()).topLeft();
+        LayerStack label(FromCorners(corner.x() + 1, corner.y() + 1, clientRight - 1, clientBottom - 1));
+        label.AddImage(module, entry.imageId);
+        m_bgStyle.AddStack(label);
     }
 }

@@ -45,12 +45,12 @@ void CEth2_SetUp::DoDataExchange(CDataExchange *pDX)
     DDX_Control(pDX, IDC_CHANGE_SETTING, m_btnChange);
     DDX_Control(pDX, IDOK, m_btnExit);
     DDX_Control(pDX, IDC_LAUNCH_BROWSER, m_btnBrowser);
-    DDX_Control(pDX, IDC_CAPTION_NETWORK, m_stNetwork);
-    DDX_Control(pDX, IDC_CAPTION_IP, m_stIp);
-    DDX_Control(pDX, IDC_CAPTION_SUBNET, m_stSubnet);
-    DDX_Control(pDX, IDC_CAPTION_GATEWAY, m_stGateway);
-    DDX_Control(pDX, IDC_CAPTION_PORT, m_stPort);
-    DDX_Control(pDX, IDC_CAPTION_DHCP, m_stDhcp);
+    DDX_Control(pDX, IDC_LABEL_NETWORK, m_stNetwork);
+    DDX_Control(pDX, IDC_LABEL_IP, m_stIp);
+    DDX_Control(pDX, IDC_LABEL_SUBNET, m_stSubnet);
+    DDX_Control(pDX, IDC_LABEL_GATEWAY, m_stGateway);
+    DDX_Control(pDX, IDC_LABEL_PORT, m_stPort);
+    DDX_Control(pDX, IDC_LABEL_DHCP, m_stDhcp);
 }
 
 BOOL CEth2_SetUp::OnInitDialog()
@@ -209,6 +209,8 @@ void CEth2_SetUp::AddPrinterRow(const lomex::PrinterNetSettings &settings)
     m_listPrinters.SetItemText(index, 2, FromUtf8(lomex::FormatAddress(settings.subnet)));
     m_listPrinters.SetItemText(index, 3, FromUtf8(lomex::FormatAddress(settings.gateway)));
     m_listPrinters.SetItemText(index, 4, FromUtf8(lomex::FormatMac(settings.mac)));
+    // Back to the top (no list scrolls that far), then 20 steps down for every row above the new
+    // one, which brings the newest answer into view.
     ScrollPrinterList(-1999999999);
     ScrollPrinterList(20 * index);
 }

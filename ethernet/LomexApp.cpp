@@ -7,6 +7,8 @@
 
 #include <dlfcn.h>
 
+#include <utility>
+
 namespace {
 
 CLomexApp *g_app = nullptr;
@@ -46,7 +48,7 @@ CLomexApp::CLomexApp(PngCheck pngAvailable) : m_pngAvailable(std::move(pngAvaila
     if (!m_pngAvailable) {
         m_pngAvailable = &PngDecodingAvailable;
     }
-    g_app = this;
+    m_previous = std::exchange(g_app, this);
     const std::string name = ApplicationNameFromPath(ModuleFilePath());
     AfxSetAppName(QString::fromStdString(name.empty() ? "Lomex" : name));
     InitInstance();
@@ -55,8 +57,12 @@ CLomexApp::CLomexApp(PngCheck pngAvailable) : m_pngAvailable(std::move(pngAvaila
 CLomexApp::~CLomexApp()
 {
     ExitInstance();
-    if (g_app == this) {
-        g_app = nullptr;
+    // Out of the chain of live objects, newest first, whichever of them ends first.
+    for (CLomexApp **link = &g_app; *link != nullptr; link = &(*link)->m_previous) {
+        if (*link == this) {
+            *link = m_previous;
+            break;
+        }
     }
 }
 

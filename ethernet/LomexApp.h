@@ -8,26 +8,30 @@
 #include <string>
 #include <string_view>
 
-class CLomexApp {
+// While it lives it is the module's application object (AfxGetLomexApp); at its end the one made
+// before it, if that one still lives, is again.
+class CLomexApp final {
 public:
     using PngCheck = std::function<bool()>;
 
     // `pngAvailable` stands in for the real check in tests.
     explicit CLomexApp(PngCheck pngAvailable = {});
-    virtual ~CLomexApp();
+    ~CLomexApp();
     CLomexApp(const CLomexApp &) = delete;
     CLomexApp &operator=(const CLomexApp &) = delete;
-
-    virtual bool InitInstance();
-    virtual int ExitInstance();
 
     // Shows the "Fail" box held back at load when no Qt application existed then; the entry
     // calls it once an application runs.
     void ReportStartFailure();
 
 private:
+    // The start and the end of the object's work, run by the constructor and the destructor.
+    bool InitInstance();
+    int ExitInstance();
+
     PngCheck m_pngAvailable;
     bool m_failurePending = false;
+    CLomexApp *m_previous = nullptr; // the application object made before this one
 };
 
 // The file name without folder, "lib" prefix and extension.

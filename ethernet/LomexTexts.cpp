@@ -1,5 +1,8 @@
 #include "LomexTexts.h"
 
+#include "DialogInteger.h"
+#include "Language.h"
+
 #include <array>
 #include <cstdlib>
 
@@ -43,7 +46,7 @@ constexpr std::array kTexts = {
             true,
             {"System Error. Please restart this program.", ""},
             {"System Error. Please restart this program.", ""}},
-    TextRow{TextId::IntegerRequired, true, {"정수를 입력하십시오.", ""}, {"정수를 입력하십시오.", ""}},
+    TextRow{TextId::IntegerRequired, true, {kIntegerRequiredMessage, ""}, {kIntegerRequiredMessage, ""}},
 };
 
 const TextRow &RowFor(TextId id)
@@ -60,8 +63,7 @@ const TextRow &RowFor(TextId id)
 
 Language LanguageFromLangId(std::uint16_t langId)
 {
-    constexpr std::uint16_t kKoreanLangId = 1042;
-    return langId == kKoreanLangId ? Language::Korean : Language::English;
+    return langId == LANG_ID_KOREAN ? Language::Korean : Language::English;
 }
 
 LocalizedText TextFor(TextId id, Language language)

@@ -7,7 +7,7 @@ namespace lomex {
 
 enum class Language : std::uint8_t { English, Korean };
 
-// 1042 is the Korean language identifier.
+// Korean for LANG_ID_KOREAN (Language.h), English for any other identifier.
 Language LanguageFromLangId(std::uint16_t langId);
 
 enum class TextId : std::uint8_t {

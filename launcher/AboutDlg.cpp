@@ -4,10 +4,6 @@
 #include "Shell.h"
 #include "TaskCalls.h"
 
-#ifndef TREVANE_HOME_PAGE
-#define TREVANE_HOME_PAGE "https://www.vesko.example/"
-#endif
-
 const char *HomePageAddress()
 {
     return TREVANE_HOME_PAGE;

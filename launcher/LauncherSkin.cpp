@@ -3,19 +3,12 @@
 #include "LauncherResources.h"
 #include "ORVIK100SetDlg.h"
 
-namespace {
-constexpr QRgb kOpaqueBlack = 0xFF000000;
-} // namespace
-
 void CORVIK100SetDlg::BuildSkin()
 {
     const int W = m_rcClient.width();
     const int H = m_rcClient.height();
 
-    LayerStack frame(m_rcClient);
-    frame.AddFill(kOpaqueBlack);
-    frame.SetOutline(1, kOpaqueBlack, kOpaqueBlack);
-    m_bgStyle.AddStack(frame);
+    m_bgStyle.AddStack(BlackFrame(m_rcClient));
 
     // The top edge is where the screen's origin lies in client coordinates, plus one; the skin is
     // built while the window still sits at the screen's corner, which makes it 1.
@@ -35,13 +28,9 @@ void CORVIK100SetDlg::BuildSkin()
         {&m_btnTasmer, IDB_TILE_TASMER},        {&m_btnWicken, IDB_TILE_WICKEN},   {&m_btnExit, IDB_TILE_EXIT},
         {&m_btnDeltor, IDB_TILE_DELTOR},
     };
-    for (const auto &[button, image] : tiles) {
+    for (const auto &[button, image] : tiles)
         SetFaceLooks(*button, kLauncherModule, image);
-        if (button == &m_btnCorvain || button == &m_btnGrivel || button == &m_btnTasmer || button == &m_btnDeltor) {
-            button->SetDisabledLookFlag(TRUE);
-            button->EnableWindow(FALSE);
-        }
-    }
+    SetLockedTilesAvailable(false);
 
     const std::pair<CStatic *, int> labels[] = {
         {&m_stcMarks[1], IDB_LABEL_PORT_SETUP}, {&m_stcMarks[2], IDB_LABEL_CORVAIN}, {&m_stcMarks[3], IDB_LABEL_GRIVEL},

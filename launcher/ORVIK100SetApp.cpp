@@ -13,7 +13,7 @@ CORVIK100SetApp theApp;
 
 int CORVIK100SetApp::InitInstance(const TaskEntries &tasks)
 {
-    AfxSetAppName(QStringLiteral("Trevane"));
+    AfxSetAppName(QString::fromUtf8(kProgramName));
     m_bGraphicsStarted = m_pngDecodingCheck && m_pngDecodingCheck();
     if (!m_bGraphicsStarted)
         AfxMessageBox(QStringLiteral("main"), MB_OK, 0);

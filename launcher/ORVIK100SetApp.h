@@ -6,6 +6,9 @@
 
 #include <functional>
 
+// The program's name: the caption of its message boxes and the start of its error lines.
+inline constexpr char kProgramName[] = "Trevane";
+
 class CORVIK100SetApp {
 public:
     CORVIK100SetApp();

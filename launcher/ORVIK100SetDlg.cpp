@@ -21,7 +21,7 @@ CORVIK100SetDlg::~CORVIK100SetDlg() = default;
 
 void CORVIK100SetDlg::DoDataExchange(CDataExchange *pDX)
 {
-    // The caption buttons first (1008, 1007, 1017, each by its flag), then the tiles and marks.
+    // The caption buttons first (close, minimise, help, each by its flag), then the tiles and marks.
     StyleDialog::DoDataExchange(pDX);
     DDX_Control(pDX, IDC_BTN_PORT_SETUP, m_btnPortSetup);
     DDX_Control(pDX, IDC_BTN_CORVAIN, m_btnCorvain);
@@ -82,14 +82,22 @@ BOOL CORVIK100SetDlg::OnEraseBkgnd(QImage &dc)
     return TRUE;
 }
 
-void CORVIK100SetDlg::ApplyAvailabilityRule()
+std::array<StyleButton *, 4> CORVIK100SetDlg::LockedTiles()
 {
-    const bool available = DependentTasksAvailable(g_moduleContext.ready);
-    // The look first, then the window, button by button.
-    for (StyleButton *button : {&m_btnCorvain, &m_btnGrivel, &m_btnTasmer, &m_btnDeltor}) {
+    return {&m_btnCorvain, &m_btnGrivel, &m_btnTasmer, &m_btnDeltor};
+}
+
+void CORVIK100SetDlg::SetLockedTilesAvailable(bool available)
+{
+    for (StyleButton *button : LockedTiles()) {
         button->SetDisabledLookFlag(available ? FALSE : TRUE);
         button->EnableWindow(available ? TRUE : FALSE);
     }
+}
+
+void CORVIK100SetDlg::ApplyAvailabilityRule()
+{
+    SetLockedTilesAvailable(DependentTasksAvailable(g_moduleContext.ready));
 }
 
 void CORVIK100SetDlg::RunTask(TaskModuleEntryFunction entry, bool takeResult)

@@ -39,7 +39,12 @@ protected:
 
 private:
     void BuildSkin();
-    // Locks or unlocks 1001, 1002, 1005 and 1003 by the record's ready byte.
+    // Logo set-up, user set-up, firmware download and sample print: locked until the printer is
+    // ready.
+    [[nodiscard]] std::array<StyleButton *, 4> LockedTiles();
+    // The look first, then the window, tile by tile.
+    void SetLockedTilesAvailable(bool available);
+    // Locks or unlocks the locked tiles by the record's ready byte.
     void ApplyAvailabilityRule();
     void RunTask(TaskModuleEntryFunction entry, bool takeResult);
 

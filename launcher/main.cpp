@@ -14,11 +14,11 @@ int main(int argc, char **argv)
     std::string error;
     const auto libraries = TaskLibraries::Bind(ProgramFolder(), error);
     if (!libraries) {
-        std::fprintf(stderr, "Trevane: error while loading shared libraries: %s\n", error.c_str());
+        std::fprintf(stderr, "%s: error while loading shared libraries: %s\n", kProgramName, error.c_str());
         return 127;
     }
     QApplication application(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Trevane"));
+    QApplication::setApplicationName(QString::fromUtf8(kProgramName));
     // The file version the program carries; the About box shows its own fixed line.
     QApplication::setApplicationVersion(QStringLiteral("2.0.7.0"));
     theApp.InitInstance(libraries->Entries());

@@ -33,11 +33,8 @@ struct DataExchangeFailure {
 // Binds a member to control `id` (in both directions).
 void DDX_Control(CDataExchange *pDX, int id, CWnd &control);
 // A signed decimal integer: decimal digits after an optional sign, blanks around allowed.
-// Anything else shows "정수를 입력하십시오." in the application's box and fails.
+// Anything else shows kIntegerRequiredMessage in the application's box and fails.
 void DDX_Text(CDataExchange *pDX, int id, int &value);
 void DDX_Text(CDataExchange *pDX, int id, QString &value);
 // 0 unchecked, 1 checked.
 void DDX_Check(CDataExchange *pDX, int id, int &value);
-
-
-inline constexpr const char *kIntegerRequiredMessage = "정수를 입력하십시오.";

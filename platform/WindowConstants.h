@@ -6,7 +6,8 @@
 
 using BOOL = int;
 using UINT = unsigned int;
-using LRESULT = long;
+// As in include/MsgWindow.h, so code that includes both sees one type.
+using LRESULT = std::intptr_t;
 inline constexpr BOOL TRUE = 1;
 inline constexpr BOOL FALSE = 0;
 

@@ -72,6 +72,15 @@ void StyleDialog::SetFaceLooks(StyleButton &button, const char *module, int imag
     button.SetHotLook(look); // hovering changes nothing that can be seen
 }
 
+LayerStack StyleDialog::BlackFrame(const QRect &rect)
+{
+    constexpr QRgb kOpaqueBlack = 0xFF000000;
+    LayerStack frame(rect);
+    frame.AddFill(kOpaqueBlack);
+    frame.SetOutline(1, kOpaqueBlack, kOpaqueBlack);
+    return frame;
+}
+
 void StyleDialog::OnWindowPosChanging(UINT flags)
 {
     if (flags & SWP_FRAMECHANGED)

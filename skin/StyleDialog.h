@@ -22,6 +22,7 @@
 //
 // The caption images are read from the template's module (":/<module>/png/148.png" and so on).
 
+#include "CaptionButtons.h"
 #include "Dialog.h"
 #include "StyleButton.h"
 
@@ -29,21 +30,6 @@
 #include <QString>
 
 #include <cstdint>
-
-inline constexpr std::uint32_t CAPTION_CLOSE = 2;
-inline constexpr std::uint32_t CAPTION_MINIMIZE = 4;
-inline constexpr std::uint32_t CAPTION_HELP = 8;
-
-inline constexpr int IDC_CAPTION_CLOSE = 1008;    // "E"
-inline constexpr int IDC_CAPTION_MINIMIZE = 1007; // "M"
-inline constexpr int IDC_CAPTION_HELP = 1017;     // "?"
-
-inline constexpr int IDB_CAPTION_CLOSE = 148;
-inline constexpr int IDB_CAPTION_MINIMIZE = 147;
-inline constexpr int IDB_CAPTION_HELP = 158;
-
-// The system command the help button sends; the launcher's handler opens its About box for it.
-inline constexpr UINT SC_CAPTION_HELP = 16;
 
 class StyleDialog : public CDialog {
     Q_OBJECT
@@ -61,6 +47,9 @@ public:
     // A skin's face button: normal and hot are the same transparent button base merged with the
     // image, over the button's size less one pixel; the button derives its other looks.
     static void SetFaceLooks(StyleButton &button, const char *module, int imageId);
+
+    // The frame under every skin: `rect` filled opaque black, with a one-pixel black outline.
+    static LayerStack BlackFrame(const QRect &rect);
 
     std::uint32_t m_captionFlags = 0;
     StyleButton m_btnClose;

@@ -33,8 +33,8 @@ BOOL CTaskDlg::OnInitDialog()
     SetWindowText(QString::fromUtf8(m_task.title));
     SetDlgItemText(IDC_TASK_TITLE,
                    QStringLiteral("%1 (%2)").arg(QString::fromUtf8(m_task.title), QString::fromUtf8(m_task.library)));
-    SetDlgItemText(IDC_TASK_NOTE, QStringLiteral("This release shows the record it was given; the task's own steps "
-                                                 "come with a later one."));
+    SetDlgItemText(IDC_TASK_NOTE, QStringLiteral("The launcher handed this task the record below: the settings file "
+                                                 "and the printer's state."));
     SetDlgItemText(IDC_TASK_PATH,
                    QStringLiteral("Settings file: %1").arg(QString::fromUtf8(m_received.iniPath.GetString())));
     SetDlgItemText(IDC_TASK_READY_RECEIVED, QStringLiteral("Printer ready: %1").arg(m_received.ready));

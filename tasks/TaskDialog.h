@@ -1,5 +1,5 @@
 #pragma once
-// The dialog every task library shows for now: which task it is and the record it was given
+// The dialog every task library shows: which task it is and the record it was given
 // (the settings-file path and `ready`). Port set-up and network configuration also ask whether
 // the printer is ready and return the record with `ready` set from the answer.
 

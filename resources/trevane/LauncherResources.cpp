@@ -1,5 +1,7 @@
 #include "LauncherResources.h"
 
+#include "CaptionButtons.h"
+
 namespace {
 constexpr std::uint32_t kTaskButton = WS_VISIBLE | WS_TABSTOP;
 
@@ -10,8 +12,8 @@ constexpr DialogControl kMainControls[] = {
     {IDC_BTN_WICKEN, ControlKind::OwnerDrawButton, "Wicken", {110, 128, 70, 70}, kTaskButton},
     {IDC_BTN_TASMER, ControlKind::OwnerDrawButton, "Tasmer", {25, 128, 70, 70}, kTaskButton},
     {IDC_BTN_EXIT, ControlKind::OwnerDrawButton, "EXIT", {195, 128, 70, 70}, kTaskButton},
-    {1007, ControlKind::PushButton, "M", {305, 7, 20, 15}, kTaskButton},
-    {1008, ControlKind::PushButton, "E", {347, 7, 20, 15}, kTaskButton},
+    {IDC_CAPTION_MINIMIZE, ControlKind::PushButton, "M", {305, 7, 20, 15}, kTaskButton},
+    {IDC_CAPTION_CLOSE, ControlKind::PushButton, "E", {347, 7, 20, 15}, kTaskButton},
     {IDC_TITLE_LINE, ControlKind::StaticBlackRect, "", {0, 26, 374, 1}, 0},
     {IDC_LABEL_PORT_SETUP, ControlKind::StaticText, "Port Setup", {35, 109, 35, 8}, 0},
     {IDC_LABEL_CORVAIN, ControlKind::StaticText, "Corvain", {120, 109, 38, 8}, 0},
@@ -19,7 +21,7 @@ constexpr DialogControl kMainControls[] = {
     {IDC_LABEL_TASMER, ControlKind::StaticText, "Tasmer", {30, 201, 44, 8}, 0},
     {IDC_LABEL_WICKEN, ControlKind::StaticText, "Wicken", {121, 201, 34, 8}, 0},
     {IDC_LABEL_EXIT, ControlKind::StaticText, "EXIT", {220, 201, 16, 8}, 0},
-    {1017, ControlKind::PushButton, "?", {326, 7, 20, 15}, kTaskButton},
+    {IDC_CAPTION_HELP, ControlKind::PushButton, "?", {326, 7, 20, 15}, kTaskButton},
     {IDC_BTN_DELTOR, ControlKind::OwnerDrawButton, "Deltor", {280, 36, 70, 70}, kTaskButton},
     {IDC_LABEL_DELTOR, ControlKind::StaticText, "Deltor", {286, 109, 40, 8}, 0},
 };

@@ -3,9 +3,10 @@
 # state, the tiles and their locks, a task returning ready 1 and then 0, the caption buttons,
 # dragging, the system menu, the About box with its link and Manual button, and every way to
 # close it, each ending the program with status 0. No frame of the window manager's anywhere.
-# Usage: launcher_gui.sh BIN_DIR
+# Usage: launcher_gui.sh BIN_DIR HOME_PAGE (the build's home page, which the link must open)
 set -u
-BIN=${1:?usage: launcher_gui.sh BIN_DIR}
+BIN=${1:?usage: launcher_gui.sh BIN_DIR HOME_PAGE}
+HOME_PAGE=${2:?usage: launcher_gui.sh BIN_DIR HOME_PAGE}
 . "$(dirname "$0")/gui_session.sh"
 
 export LC_ALL=C
@@ -118,7 +119,7 @@ gui_click "$about" $(px 60 36) # the link's text
 # shellcheck disable=SC2046
 gui_click "$about" $(px 79 56) # Manual
 for _ in $(seq 100); do [ "$(wc -l <"$opened" 2>/dev/null || echo 0)" -ge 2 ] && break; sleep 0.05; done
-expected=$(printf '%s\n%s\n' "https://www.vesko.example/" "$work/MANUALS")
+expected=$(printf '%s\n%s\n' "$HOME_PAGE" "$work/MANUALS")
 [ "$(cat "$opened" 2>/dev/null)" = "$expected" ] ||
     gui_fail "the opener got:"$'\n'"$(od -c "$opened" 2>&1 | head)"$'\n'"expected:"$'\n'"$(printf '%s\n' "$expected" | od -c | head)"
 gui_key "$about" Escape

@@ -6,6 +6,8 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <memory>
+
 namespace {
 
 using lomex::test::LoopbackPeer;
@@ -105,6 +107,31 @@ TEST_F(LomexEntryTest, FailIsShownWhenPngPicturesCannotBeDecoded)
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].kind, MessageBoxKind::Application);
     EXPECT_EQ(boxes[0].text, "Fail");
+}
+
+TEST_F(LomexEntryTest, AnApplicationObjectsEndGivesBackTheOneBeforeIt)
+{
+    const auto pngAvailable = [] { return true; };
+    CLomexApp *const before = AfxGetLomexApp();
+    {
+        const CLomexApp outer(pngAvailable);
+        EXPECT_EQ(AfxGetLomexApp(), &outer);
+        {
+            const CLomexApp inner(pngAvailable);
+            EXPECT_EQ(AfxGetLomexApp(), &inner);
+        }
+        EXPECT_EQ(AfxGetLomexApp(), &outer);
+    }
+    EXPECT_EQ(AfxGetLomexApp(), before);
+
+    // Ended oldest first: the newer one stays, and at its end nothing gone is left behind.
+    auto older = std::make_unique<CLomexApp>(pngAvailable);
+    auto newer = std::make_unique<CLomexApp>(pngAvailable);
+    older.reset();
+    EXPECT_EQ(AfxGetLomexApp(), newer.get());
+    newer.reset();
+    EXPECT_EQ(AfxGetLomexApp(), before);
+    EXPECT_TRUE(boxes.empty());
 }
 
 } // namespace
