@@ -62,15 +62,11 @@ gui_start() {
 
     Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$GUI_DIR/display" 2>"$GUI_DIR/xvfb.log" &
     GUI_XVFB_PID=$!
-    local tries=0
-    while [ ! -s "$GUI_DIR/display" ]; do
-        tries=$((tries + 1))
-        if [ "$tries" -gt 200 ] || ! kill -0 "$GUI_XVFB_PID" 2>/dev/null; then
-            cat "$GUI_DIR/xvfb.log" >&2
-            gui_fail "the X server did not start"
-        fi
-        sleep 0.05
-    done
+    gui_until 10 eval '[ -s "$GUI_DIR/display" ] || ! kill -0 "$GUI_XVFB_PID" 2>/dev/null'
+    if [ ! -s "$GUI_DIR/display" ]; then
+        cat "$GUI_DIR/xvfb.log" >&2
+        gui_fail "the X server did not start"
+    fi
     export DISPLAY=":$(cat "$GUI_DIR/display")"
     export QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$GUI_DIR/runtime"
     mkdir -m 700 "$XDG_RUNTIME_DIR"
@@ -79,10 +75,7 @@ gui_start() {
     openbox --sm-disable >"$GUI_DIR/openbox.log" 2>&1 &
     GUI_WM_PID=$!
     # The window manager is up once it has announced itself on the root window.
-    for tries in $(seq 100); do
-        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
-        sleep 0.05
-    done
+    gui_until 5 eval "xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'" && return 0
     cat "$GUI_DIR/openbox.log" >&2
     gui_fail "openbox did not start"
 }
@@ -99,44 +92,6 @@ gui_find_window() {
     return 1
 }
 
-gui_wait_window() {
-    local regex=$1 seconds=${2:-10} id tries
-    for ((tries = 0; tries < seconds * 20; tries++)); do
-        id=$(gui_find_window "$regex")
-        if [ -n "$id" ]; then
-            # Mapped is not yet painted: give the first frame a moment.
-            sleep 0.2
-            echo "$id"
-            return 0
-        fi
-        sleep 0.05
-    done
-    gui_fail "no window named /$regex/ within ${seconds}s"
-}
-
-gui_wait_gone() {
-    local id=$1 seconds=${2:-10} tries
-    for ((tries = 0; tries < seconds * 20; tries++)); do
-        xdotool search --onlyvisible --class . 2>/dev/null | grep -qx "$id" || return 0
-        sleep 0.05
-    done
-    gui_fail "window $id is still shown after ${seconds}s"
-}
-
-gui_wait_exit() {
-    local pid=$1 seconds=${2:-10} tries
-    for ((tries = 0; tries < seconds * 20; tries++)); do
-        if ! kill -0 "$pid" 2>/dev/null; then
-            wait "$pid"
-            GUI_STATUS=$?
-            return 0
-        fi
-        sleep 0.05
-    done
-    kill "$pid" 2>/dev/null
-    gui_fail "process $pid still runs after ${seconds}s"
-}
-
 gui_until() {
     local seconds=$1 tries
     shift
@@ -147,24 +102,46 @@ gui_until() {
     return 1
 }
 
+gui_wait_window() {
+    local regex=$1 seconds=${2:-10} id=
+    gui_until "$seconds" eval 'id=$(gui_find_window "$regex")' ||
+        gui_fail "no window named /$regex/ within ${seconds}s"
+    sleep 0.2 # mapped is not yet painted: give the first frame a moment
+    echo "$id"
+}
+
+gui_window_shown() {
+    xdotool search --onlyvisible --class . 2>/dev/null | grep -qx "$1"
+}
+
+gui_wait_gone() {
+    local id=$1 seconds=${2:-10}
+    gui_until "$seconds" eval '! gui_window_shown "$id"' || gui_fail "window $id is still shown after ${seconds}s"
+}
+
+gui_wait_exit() {
+    local pid=$1 seconds=${2:-10}
+    if ! gui_until "$seconds" eval '! kill -0 "$pid" 2>/dev/null'; then
+        kill "$pid" 2>/dev/null
+        gui_fail "process $pid still runs after ${seconds}s"
+    fi
+    wait "$pid"
+    GUI_STATUS=$?
+}
+
 gui_click() {
     local id=$1 x=$2 y=$3 button=${4:-1}
     xdotool mousemove --window "$id" --sync "$x" "$y" click "$button" || gui_fail "cannot click window $id"
 }
 
 gui_popup() {
-    local id=$1 x=$2 y=$3 before tries
+    local id=$1 x=$2 y=$3 before
     before=$(xdotool search --onlyvisible --class . 2>/dev/null | sort)
     gui_click "$id" "$x" "$y" 3
-    for ((tries = 0; tries < 200; tries++)); do
-        # A menu is a window of its own: a new one shows up among the visible windows.
-        if [ -n "$(comm -13 <(echo "$before") <(xdotool search --onlyvisible --class . 2>/dev/null | sort))" ]; then
-            sleep 0.1
-            return 0
-        fi
-        sleep 0.05
-    done
-    gui_fail "no menu opened by a right click on window $id"
+    # A menu is a window of its own: a new one shows up among the visible windows.
+    gui_until 10 eval '[ -n "$(comm -13 <(echo "$before") <(xdotool search --onlyvisible --class . 2>/dev/null | sort))" ]' ||
+        gui_fail "no menu opened by a right click on window $id"
+    sleep 0.1
 }
 
 gui_key() {

@@ -118,7 +118,7 @@ gui_check_shot "$about" about_start
 gui_click "$about" $(px 60 36) # the link's text
 # shellcheck disable=SC2046
 gui_click "$about" $(px 79 56) # Manual
-for _ in $(seq 100); do [ "$(wc -l <"$opened" 2>/dev/null || echo 0)" -ge 2 ] && break; sleep 0.05; done
+gui_until 5 eval '[ "$(wc -l <"$opened" 2>/dev/null || echo 0)" -ge 2 ]' # then compared below
 expected=$(printf '%s\n%s\n' "$HOME_PAGE" "$work/MANUALS")
 [ "$(cat "$opened" 2>/dev/null)" = "$expected" ] ||
     gui_fail "the opener got:"$'\n'"$(od -c "$opened" 2>&1 | head)"$'\n'"expected:"$'\n'"$(printf '%s\n' "$expected" | od -c | head)"
