@@ -38,10 +38,10 @@ BOOL CAboutDlg::OnInitDialog()
 // is checked: nothing is reported and the box stays open.
 void CAboutDlg::OnClickHomePage(int)
 {
-    ShellOpen(m_strHomePage.toStdString());
+    platform::ShellOpen(m_strHomePage.toStdString());
 }
 
 void CAboutDlg::OnManual()
 {
-    ShellOpen(g_workDir + "/MANUALS");
+    platform::ShellOpen(g_workDir + "/MANUALS");
 }

@@ -13,12 +13,12 @@ void CORVIK100SetDlg::BuildSkin()
     // The top edge is where the screen's origin lies in client coordinates, plus one; the skin is
     // built while the window still sits at the screen's corner, which makes it 1.
     constexpr int top = 1;
-    LayerStack background(QRect(QPoint(2, top), QPoint(W - 2, H - 2)));
+    uikit::LayerStack background(QRect(QPoint(2, top), QPoint(W - 2, H - 2)));
     background.AddImage(kLauncherModule, IDB_BACKGROUND);
     m_bgStyle.AddStack(background);
 
     const int T = ScreenToClient(m_stcMarks[0].GetWindowRect()).top();
-    LayerStack titleBar(QRect(1, 1, W - 2, T - 1));
+    uikit::LayerStack titleBar(QRect(1, 1, W - 2, T - 1));
     titleBar.AddImage(kLauncherModule, IDB_TITLE_BAR);
     titleBar.AddImage(kLauncherModule, m_nTitleImage, QPoint(15, 15));
     m_bgStyle.AddStack(titleBar);
@@ -39,7 +39,7 @@ void CORVIK100SetDlg::BuildSkin()
     };
     for (const auto &[label, image] : labels) {
         const QPoint corner = ScreenToClient(label->GetWindowRect()).topLeft() + QPoint(1, 1);
-        LayerStack stack(QRect(corner, QPoint(W - 2, H - 2)));
+        uikit::LayerStack stack(QRect(corner, QPoint(W - 2, H - 2)));
         stack.AddImage(kLauncherModule, image);
         m_bgStyle.AddStack(stack);
     }

@@ -7,7 +7,7 @@
 // Restart-manager registration, the shell manager, the profile's registry key, the control
 // container and the common-controls start have no meaning on this platform and are left out;
 // so is the help command, for which the launcher has no help file.
-CORVIK100SetApp::CORVIK100SetApp() : m_pngDecodingCheck(PngDecodingAvailable) {}
+CORVIK100SetApp::CORVIK100SetApp() : m_pngDecodingCheck(uikit::PngDecodingAvailable) {}
 
 CORVIK100SetApp theApp;
 

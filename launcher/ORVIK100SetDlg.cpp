@@ -6,7 +6,8 @@
 #include "TaskCalls.h"
 
 CORVIK100SetDlg::CORVIK100SetDlg(const TaskEntries &tasks, QWidget *pParent)
-    : StyleDialog(kMainDialogTemplate, pParent), m_hIcon(LoadModuleIcon(kLauncherModule, IDR_MAINFRAME)), m_tasks(tasks)
+    : StyleDialog(kMainDialogTemplate, pParent), m_hIcon(platform::LoadModuleIcon(kLauncherModule, IDR_MAINFRAME)),
+      m_tasks(tasks)
 {
     OnCommandId(IDC_BTN_PORT_SETUP, &CORVIK100SetDlg::OnPortSetup);
     OnCommandId(IDC_BTN_CORVAIN, &CORVIK100SetDlg::OnLogoSetup);

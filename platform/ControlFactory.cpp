@@ -10,6 +10,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+namespace platform {
+
 namespace {
 const char *const kIdProperty = "dialogControlId";
 
@@ -128,3 +130,5 @@ void SetControlText(QWidget *widget, const QString &text)
     else
         widget->setWindowTitle(text);
 }
+
+} // namespace platform

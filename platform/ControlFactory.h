@@ -8,6 +8,8 @@
 
 class QWidget;
 
+namespace platform {
+
 // `module` is the template's: a static icon's text is the number of one of its icons.
 QWidget *CreateTemplateControl(const DialogControl &control, BaseUnits base, const char *module, QWidget *parent);
 
@@ -18,3 +20,5 @@ int ControlIdOf(const QWidget *widget);
 // link's markup, the IP address as "a.b.c.d"; any other widget's window title.
 QString ControlText(const QWidget *widget);
 void SetControlText(QWidget *widget, const QString &text);
+
+} // namespace platform

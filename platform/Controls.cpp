@@ -17,7 +17,7 @@ void CWnd::Attach(QWidget *widget)
 
 int CWnd::GetDlgCtrlID() const
 {
-    return m_widget ? ControlIdOf(m_widget) : 0;
+    return m_widget ? platform::ControlIdOf(m_widget) : 0;
 }
 
 void CWnd::EnableWindow(BOOL enable)
@@ -44,12 +44,12 @@ BOOL CWnd::IsWindowVisible() const
 
 void CWnd::SetWindowText(const QString &text)
 {
-    SetControlText(m_widget, text);
+    platform::SetControlText(m_widget, text);
 }
 
 QString CWnd::GetWindowText() const
 {
-    return ControlText(m_widget);
+    return platform::ControlText(m_widget);
 }
 
 QRect CWnd::GetClientRect() const

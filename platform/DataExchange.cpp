@@ -6,7 +6,6 @@
 
 #include <QAbstractButton>
 
-
 void CDataExchange::Fail(int controlId)
 {
     if (QWidget *control = m_pDlgWnd ? m_pDlgWnd->GetDlgItem(controlId) : nullptr)
@@ -28,9 +27,9 @@ void DDX_Text(CDataExchange *pDX, int id, int &value)
         pDX->m_pDlgWnd->SetDlgItemText(id, QString::number(value));
         return;
     }
-    const auto parsed = ParseDialogInteger(pDX->m_pDlgWnd->GetDlgItemText(id).toStdString());
+    const auto parsed = platform::ParseDialogInteger(pDX->m_pDlgWnd->GetDlgItemText(id).toStdString());
     if (!parsed) {
-        AfxMessageBox(QString::fromUtf8(kIntegerRequiredMessage));
+        AfxMessageBox(QString::fromUtf8(platform::kIntegerRequiredMessage));
         pDX->Fail(id);
     }
     value = *parsed;

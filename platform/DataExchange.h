@@ -33,7 +33,7 @@ struct DataExchangeFailure {
 // Binds a member to control `id` (in both directions).
 void DDX_Control(CDataExchange *pDX, int id, CWnd &control);
 // A signed decimal integer: decimal digits after an optional sign, blanks around allowed.
-// Anything else shows kIntegerRequiredMessage in the application's box and fails.
+// Anything else shows platform::kIntegerRequiredMessage in the application's box and fails.
 void DDX_Text(CDataExchange *pDX, int id, int &value);
 void DDX_Text(CDataExchange *pDX, int id, QString &value);
 // 0 unchecked, 1 checked.

@@ -50,13 +50,14 @@ bool CDialog::BuildControls()
     qDeleteAll(findChildren<QWidget *>(Qt::FindDirectChildrenOnly));
     m_controls.clear();
 
-    const BaseUnits base = BaseUnitsForPointSize(m_template.pointSize);
+    const platform::BaseUnits base = platform::BaseUnitsForPointSize(m_template.pointSize);
     setFont(QFont(QString::fromUtf8(m_template.fontName ? m_template.fontName : ""), m_template.pointSize));
-    setFixedSize(DialogUnitsToPixelsX(m_template.size.cx, base), DialogUnitsToPixelsY(m_template.size.cy, base));
+    setFixedSize(platform::DialogUnitsToPixelsX(m_template.size.cx, base),
+                 platform::DialogUnitsToPixelsY(m_template.size.cy, base));
 
     QWidget *previous = nullptr;
     for (const DialogControl &control : m_template.controls) {
-        QWidget *widget = CreateTemplateControl(control, base, m_template.module, this);
+        QWidget *widget = platform::CreateTemplateControl(control, base, m_template.module, this);
         if (!widget)
             return false;
         if (control.id != IDC_STATIC)
@@ -252,12 +253,12 @@ QWidget *CDialog::GetDlgItem(int id) const
 
 QString CDialog::GetDlgItemText(int id) const
 {
-    return ControlText(GetDlgItem(id));
+    return platform::ControlText(GetDlgItem(id));
 }
 
 void CDialog::SetDlgItemText(int id, const QString &text)
 {
-    SetControlText(GetDlgItem(id), text);
+    platform::SetControlText(GetDlgItem(id), text);
 }
 
 void CDialog::SetIcon(const QIcon &icon, BOOL)
@@ -382,8 +383,8 @@ void CDialog::keyPressEvent(QKeyEvent *event)
     case Qt::Key_Enter: {
         // A focused push button takes Enter for itself; otherwise the default button does.
         int id = DefaultButtonId();
-        if (auto *focused = qobject_cast<QPushButton *>(focusWidget()); focused && ControlIdOf(focused) != 0)
-            id = ControlIdOf(focused);
+        if (auto *focused = qobject_cast<QPushButton *>(focusWidget()); focused && platform::ControlIdOf(focused) != 0)
+            id = platform::ControlIdOf(focused);
         QWidget *button = GetDlgItem(id);
         if (!button || button->isEnabled())
             DispatchCommand(id);

@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+namespace platform {
+
 std::optional<int> ParseDialogInteger(std::string_view text)
 {
     const auto isBlank = [](char c) { return c == ' ' || c == '\t'; };
@@ -21,3 +23,5 @@ std::optional<int> ParseDialogInteger(std::string_view text)
         return std::nullopt;
     return value;
 }
+
+} // namespace platform

@@ -1,5 +1,7 @@
 #include "DialogUnits.h"
 
+namespace platform {
+
 namespace {
 int divideRounded(long long numerator, long long denominator) noexcept
 {
@@ -28,3 +30,5 @@ QRect DialogUnitsToPixels(const QRect &units, BaseUnits base) noexcept
     return {DialogUnitsToPixelsX(units.x(), base), DialogUnitsToPixelsY(units.y(), base),
             DialogUnitsToPixelsX(units.width(), base), DialogUnitsToPixelsY(units.height(), base)};
 }
+
+} // namespace platform

@@ -5,6 +5,8 @@
 
 #include <QRect>
 
+namespace platform {
+
 struct BaseUnits {
     int x;
     int y;
@@ -19,3 +21,5 @@ int DialogUnitsToPixelsY(int units, BaseUnits base) noexcept;
 
 // Position and size are converted one by one, as a template's control is created.
 QRect DialogUnitsToPixels(const QRect &units, BaseUnits base) noexcept;
+
+} // namespace platform

@@ -39,7 +39,7 @@ int ShowMessageBox(const MessageBoxRequest &request, QWidget *parent)
         return g_hook(request);
     if (!QCoreApplication::instance())
         return (request.type & 0xF) == MB_YESNO ? IDNO : IDOK;
-    InstallStandardTranslations();
+    platform::InstallStandardTranslations();
 
     QMessageBox box(iconFor(request.type), request.caption, request.text, QMessageBox::NoButton, parent);
     box.setTextFormat(Qt::PlainText);

@@ -2,6 +2,8 @@
 
 #include <QFile>
 
+namespace platform {
+
 QString ModuleResourcePath(const char *module, ResourceKind kind, int id)
 {
     if (!module || !*module)
@@ -15,3 +17,5 @@ QIcon LoadModuleIcon(const char *module, int id)
     const QString path = ModuleResourcePath(module, ResourceKind::Icon, id);
     return !path.isEmpty() && QFile::exists(path) ? QIcon(path) : QIcon();
 }
+
+} // namespace platform

@@ -12,9 +12,13 @@
 #include <QIcon>
 #include <QString>
 
+namespace platform {
+
 enum class ResourceKind { Png, Icon };
 
 QString ModuleResourcePath(const char *module, ResourceKind kind, int id);
 
 // A null icon when the module has no such icon.
 QIcon LoadModuleIcon(const char *module, int id);
+
+} // namespace platform

@@ -13,6 +13,8 @@
 #include <filesystem>
 #include <system_error>
 
+namespace platform {
+
 namespace {
 ShellLauncher g_launcher;
 
@@ -124,3 +126,5 @@ ShellLauncher SetShellLauncher(ShellLauncher launcher)
 {
     return std::exchange(g_launcher, std::move(launcher));
 }
+
+} // namespace platform

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+namespace platform {
+
 enum class ShellTarget { WebAddress, Folder, Refused };
 
 // A web address is http:// or https:// followed by a host, without blanks or control characters.
@@ -20,3 +22,5 @@ bool ShellOpen(const std::string &text);
 // "started". Returns the previous launcher; an empty function restores the real one.
 using ShellLauncher = std::function<bool(const std::vector<std::string> &argv)>;
 ShellLauncher SetShellLauncher(ShellLauncher launcher);
+
+} // namespace platform

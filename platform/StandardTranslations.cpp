@@ -6,6 +6,8 @@
 #include <QLibraryInfo>
 #include <QTranslator>
 
+namespace platform {
+
 namespace {
 // Marks the translator in the application, so that a second module of the process (each links
 // its own copy of this layer) does not install it twice.
@@ -26,3 +28,5 @@ void InstallStandardTranslations()
         delete translator;
     }
 }
+
+} // namespace platform

@@ -45,37 +45,37 @@ void StyleDialog::SetImageButtonLooks(StyleButton &button, int imageId)
     const QRect client = button.GetClientRect();
     const char *module = ResourceModule();
 
-    LayerStack normal(client);
+    uikit::LayerStack normal(client);
     normal.AddImage(module, imageId);
-    LayerStack pressed(client);
+    uikit::LayerStack pressed(client);
     pressed.AddImage(module, imageId, QPoint(1, 1));
-    LayerStack hot(client);
-    hot.AddImage(module, imageId, QPoint(0, 0), Effect::Brighten);
-    LayerStack disabled(client);
-    disabled.AddImage(module, imageId, QPoint(0, 0), Effect::Greyscale);
+    uikit::LayerStack hot(client);
+    hot.AddImage(module, imageId, QPoint(0, 0), uikit::Effect::Brighten);
+    uikit::LayerStack disabled(client);
+    disabled.AddImage(module, imageId, QPoint(0, 0), uikit::Effect::Greyscale);
 
     button.SetNormalLook(normal);
     button.SetPressedLook(pressed);
     button.SetHotLook(hot);
     button.SetDisabledLook(disabled);
-    button.SetBackgroundLook(LayerStack::ButtonBase(client, 0x00000000));
+    button.SetBackgroundLook(uikit::LayerStack::ButtonBase(client, 0x00000000));
 }
 
 void StyleDialog::SetFaceLooks(StyleButton &button, const char *module, int imageId)
 {
     const QRect window = button.GetWindowRect();
     const QRect face(0, 0, window.width() - 1, window.height() - 1);
-    LayerStack image(face);
+    uikit::LayerStack image(face);
     image.AddImage(module, imageId);
-    const LayerStack look = LayerStack::Merge(LayerStack::ButtonBase(face, 0x00000000), image);
+    const uikit::LayerStack look = uikit::LayerStack::Merge(uikit::LayerStack::ButtonBase(face, 0x00000000), image);
     button.SetNormalLook(look);
     button.SetHotLook(look); // hovering changes nothing that can be seen
 }
 
-LayerStack StyleDialog::BlackFrame(const QRect &rect)
+uikit::LayerStack StyleDialog::BlackFrame(const QRect &rect)
 {
     constexpr QRgb kOpaqueBlack = 0xFF000000;
-    LayerStack frame(rect);
+    uikit::LayerStack frame(rect);
     frame.AddFill(kOpaqueBlack);
     frame.SetOutline(1, kOpaqueBlack, kOpaqueBlack);
     return frame;

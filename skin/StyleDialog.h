@@ -49,7 +49,7 @@ public:
     static void SetFaceLooks(StyleButton &button, const char *module, int imageId);
 
     // The frame under every skin: `rect` filled opaque black, with a one-pixel black outline.
-    static LayerStack BlackFrame(const QRect &rect);
+    static uikit::LayerStack BlackFrame(const QRect &rect);
 
     std::uint32_t m_captionFlags = 0;
     StyleButton m_btnClose;

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace uikit {
+
 namespace {
 int brighten(int channel) noexcept
 {
@@ -44,3 +46,5 @@ void ApplyEffect(QImage &image, const QRect &area, Effect effect)
         }
     }
 }
+
+} // namespace uikit

@@ -9,6 +9,8 @@
 
 class QImage;
 
+namespace uikit {
+
 enum class Effect { None, Brighten, Greyscale };
 
 // One unpremultiplied pixel.
@@ -16,3 +18,5 @@ QRgb ApplyEffect(QRgb pixel, Effect effect) noexcept;
 
 // Every pixel of `area` (clipped to the image) of an ARGB32 premultiplied image.
 void ApplyEffect(QImage &image, const QRect &area, Effect effect);
+
+} // namespace uikit

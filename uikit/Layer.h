@@ -12,6 +12,8 @@
 #include <string>
 #include <variant>
 
+namespace uikit {
+
 // One ARGB colour over the whole stack (0x00000000 leaves the pixels as they are).
 struct FillLayer {
     QRgb argb;
@@ -41,3 +43,5 @@ struct Border {
     QRgb first;
     QRgb second;
 };
+
+} // namespace uikit

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 
+namespace uikit {
+
 namespace {
 template <class... Fs> struct Overloaded : Fs... {
     using Fs::operator()...;
@@ -138,3 +140,5 @@ void LayerStack::Render(QImage &buffer)
         drawOutline(painter, m_rect, *m_outline);
     }
 }
+
+} // namespace uikit

@@ -19,6 +19,8 @@
 #include <optional>
 #include <vector>
 
+namespace uikit {
+
 class LayerStack {
 public:
     explicit LayerStack(const QRect &rect) : m_rect(rect) {}
@@ -60,3 +62,5 @@ private:
     QSize m_renderedFor;
     bool m_dirty = true;
 };
+
+} // namespace uikit

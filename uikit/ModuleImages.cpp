@@ -5,9 +5,11 @@
 #include <QImageReader>
 #include <QString>
 
+namespace uikit {
+
 QImage LoadModuleImage(const char *module, int id)
 {
-    const QString path = ModuleResourcePath(module, ResourceKind::Png, id);
+    const QString path = platform::ModuleResourcePath(module, platform::ResourceKind::Png, id);
     if (path.isEmpty())
         return {};
     QImageReader reader(path, "png");
@@ -21,3 +23,5 @@ bool PngDecodingAvailable()
 {
     return QImageReader::supportedImageFormats().contains("png");
 }
+
+} // namespace uikit

@@ -3,7 +3,7 @@
 #include <QPainter>
 #include <QRegion>
 
-void Style::AddStack(const LayerStack &stack)
+void Style::AddStack(const uikit::LayerStack &stack)
 {
     m_stacks.push_back(stack);
     m_buffer = QImage();
@@ -17,7 +17,7 @@ void Style::Clear()
 
 void Style::MarkForRedraw()
 {
-    for (LayerStack &stack : m_stacks)
+    for (uikit::LayerStack &stack : m_stacks)
         stack.MarkForRedraw();
 }
 
@@ -30,7 +30,7 @@ bool Style::CanReuseBuffer(QSize size) const
 {
     if (!m_covers || m_buffer.size() != size)
         return false;
-    for (const LayerStack &stack : m_stacks) {
+    for (const uikit::LayerStack &stack : m_stacks) {
         if (!stack.HasRenderingFor(size))
             return false;
     }
@@ -52,7 +52,7 @@ void Style::Paint(QImage &target, const QRect &rect)
             painter.drawImage(area.topLeft() - rect.topLeft(), target, area);
         }
         QRegion covered;
-        for (LayerStack &stack : m_stacks) {
+        for (uikit::LayerStack &stack : m_stacks) {
             stack.Paint(buffer);
             covered += stack.Rect();
         }

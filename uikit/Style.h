@@ -18,9 +18,9 @@
 
 class Style {
 public:
-    void AddStack(const LayerStack &stack);
+    void AddStack(const uikit::LayerStack &stack);
     [[nodiscard]] std::size_t StackCount() const { return m_stacks.size(); }
-    [[nodiscard]] const LayerStack &Stack(std::size_t index) const { return m_stacks.at(index); }
+    [[nodiscard]] const uikit::LayerStack &Stack(std::size_t index) const { return m_stacks.at(index); }
     [[nodiscard]] bool IsEmpty() const { return m_stacks.empty(); }
     void Clear();
 
@@ -34,7 +34,7 @@ public:
 private:
     [[nodiscard]] bool CanReuseBuffer(QSize size) const;
 
-    std::vector<LayerStack> m_stacks;
+    std::vector<uikit::LayerStack> m_stacks;
     QImage m_buffer;
     bool m_covers = false; // whether the stacks cover the whole of m_buffer
 };

@@ -8,51 +8,51 @@
 #include <QPainter>
 
 namespace {
-Style styleOf(const LayerStack &stack)
+Style styleOf(const uikit::LayerStack &stack)
 {
     Style style;
     style.AddStack(stack);
     return style;
 }
 
-LayerStack withPass(const LayerStack &stack, Effect effect)
+uikit::LayerStack withPass(const uikit::LayerStack &stack, uikit::Effect effect)
 {
-    LayerStack passed = stack;
+    uikit::LayerStack passed = stack;
     passed.AddEffectPass(effect);
     return passed;
 }
 } // namespace
 
-void StyleButton::SetNormalLook(const LayerStack &stack)
+void StyleButton::SetNormalLook(const uikit::LayerStack &stack)
 {
     m_normal = styleOf(stack);
     m_pressed = styleOf(stack.MovedTo(QPoint(1, 1)));
-    m_hot = styleOf(withPass(stack, Effect::Brighten));
-    m_disabled = styleOf(withPass(stack, Effect::Greyscale));
+    m_hot = styleOf(withPass(stack, uikit::Effect::Brighten));
+    m_disabled = styleOf(withPass(stack, uikit::Effect::Greyscale));
     const QRect client = GetSafeHwnd() ? GetClientRect() : stack.Rect();
-    m_background = styleOf(LayerStack::ButtonBase(client, 0x00000000));
+    m_background = styleOf(uikit::LayerStack::ButtonBase(client, 0x00000000));
     Invalidate();
 }
 
-void StyleButton::SetPressedLook(const LayerStack &stack)
+void StyleButton::SetPressedLook(const uikit::LayerStack &stack)
 {
     m_pressed = styleOf(stack);
     Invalidate();
 }
 
-void StyleButton::SetHotLook(const LayerStack &stack)
+void StyleButton::SetHotLook(const uikit::LayerStack &stack)
 {
     m_hot = styleOf(stack);
     Invalidate();
 }
 
-void StyleButton::SetDisabledLook(const LayerStack &stack)
+void StyleButton::SetDisabledLook(const uikit::LayerStack &stack)
 {
     m_disabled = styleOf(stack);
     Invalidate();
 }
 
-void StyleButton::SetBackgroundLook(const LayerStack &stack)
+void StyleButton::SetBackgroundLook(const uikit::LayerStack &stack)
 {
     m_background = styleOf(stack);
     Invalidate();

@@ -28,11 +28,11 @@ public:
 
     // pressed: the stack moved to start at (1, 1); hot: plus a brighten pass; disabled: plus a
     // greyscale pass; background: a transparent fill over the button's client area.
-    void SetNormalLook(const LayerStack &stack);
-    void SetPressedLook(const LayerStack &stack);
-    void SetHotLook(const LayerStack &stack);
-    void SetDisabledLook(const LayerStack &stack);
-    void SetBackgroundLook(const LayerStack &stack);
+    void SetNormalLook(const uikit::LayerStack &stack);
+    void SetPressedLook(const uikit::LayerStack &stack);
+    void SetHotLook(const uikit::LayerStack &stack);
+    void SetDisabledLook(const uikit::LayerStack &stack);
+    void SetBackgroundLook(const uikit::LayerStack &stack);
 
     void SetDisabledLookFlag(BOOL set);
     [[nodiscard]] BOOL GetDisabledLookFlag() const { return m_disabledLook ? TRUE : FALSE; }

@@ -23,28 +23,28 @@ QImage makeTarget()
 Style makeStyle()
 {
     Style style;
-    LayerStack frame(QRect(0, 0, kWidth, kHeight));
+    uikit::LayerStack frame(QRect(0, 0, kWidth, kHeight));
     frame.AddFill(0xFF000000);
     frame.SetOutline(1, 0xFF000000, 0xFF000000);
     style.AddStack(frame);
 
-    LayerStack background(QRect(2, 1, kWidth - 3, kHeight - 2));
+    uikit::LayerStack background(QRect(2, 1, kWidth - 3, kHeight - 2));
     background.AddImage(kModule, 1);
     style.AddStack(background);
 
-    LayerStack title(QRect(1, 1, kWidth - 2, 45));
+    uikit::LayerStack title(QRect(1, 1, kWidth - 2, 45));
     title.AddImage(kModule, 3);
     style.AddStack(title);
 
     for (int i = 0; i < 7; ++i) {
-        LayerStack tile(QRect(44 + (i % 4) * 149, 68 + (i / 4) * 161, 122, 130));
+        uikit::LayerStack tile(QRect(44 + (i % 4) * 149, 68 + (i / 4) * 161, 122, 130));
         tile.AddFill(0x00000000);
-        tile.AddImage(kModule, 2, QPoint(0, 0), i % 3 == 0 ? Effect::Greyscale : Effect::None);
+        tile.AddImage(kModule, 2, QPoint(0, 0), i % 3 == 0 ? uikit::Effect::Greyscale : uikit::Effect::None);
         style.AddStack(tile);
     }
     for (int i = 0; i < 10; ++i) {
-        LayerStack label(QRect(60 + (i % 5) * 120, 200 + (i / 5) * 170, kWidth - 61 - (i % 5) * 120, 40));
-        label.AddImage(kModule, 2, QPoint(0, 0), Effect::Brighten);
+        uikit::LayerStack label(QRect(60 + (i % 5) * 120, 200 + (i / 5) * 170, kWidth - 61 - (i % 5) * 120, 40));
+        label.AddImage(kModule, 2, QPoint(0, 0), uikit::Effect::Brighten);
         style.AddStack(label);
     }
     return style;

@@ -26,7 +26,7 @@ std::optional<DiscoveryPacket> ReadChangeFields(const ChangeFields &fields, SetR
             return std::nullopt;
         }
     } else {
-        port = ParseDialogInteger(fields.portText);
+        port = platform::ParseDialogInteger(fields.portText);
         if (!port) {
             notices.Show(TextId::IntegerRequired);
             return std::nullopt;

@@ -46,7 +46,10 @@ constexpr std::array kTexts = {
             true,
             {"System Error. Please restart this program.", ""},
             {"System Error. Please restart this program.", ""}},
-    TextRow{TextId::IntegerRequired, true, {kIntegerRequiredMessage, ""}, {kIntegerRequiredMessage, ""}},
+    TextRow{TextId::IntegerRequired,
+            true,
+            {platform::kIntegerRequiredMessage, ""},
+            {platform::kIntegerRequiredMessage, ""}},
 };
 
 const TextRow &RowFor(TextId id)

@@ -39,10 +39,10 @@ void CEth2_SetUp::BuildSkin()
     const QRect inner = FromCorners(client.left() + 2, client.top() + 1, clientRight - 1, clientBottom - 1);
     const int innerRight = inner.left() + inner.width();
     const int innerBottom = inner.top() + inner.height();
-    LayerStack background(inner);
+    uikit::LayerStack background(inner);
     background.AddImage(module, IDB_ETH2_BACKGROUND);
     m_bgStyle.AddStack(background);
-    LayerStack panel(FromCorners(inner.left() + 5, inner.top() + 10, innerRight - 5, innerBottom - 10));
+    uikit::LayerStack panel(FromCorners(inner.left() + 5, inner.top() + 10, innerRight - 5, innerBottom - 10));
     panel.AddImage(module, IDB_PANEL);
     m_bgStyle.AddStack(panel);
 
@@ -58,7 +58,7 @@ void CEth2_SetUp::BuildSkin()
 
     for (const LabelImage &entry : kLabelImages) {
         const QPoint corner = ScreenToClient((this->*entry.label).GetWindowRect()).topLeft();
-        LayerStack label(FromCorners(corner.x() + 1, corner.y() + 1, clientRight - 1, clientBottom - 1));
+        uikit::LayerStack label(FromCorners(corner.x() + 1, corner.y() + 1, clientRight - 1, clientBottom - 1));
         label.AddImage(module, entry.imageId);
         m_bgStyle.AddStack(label);
     }

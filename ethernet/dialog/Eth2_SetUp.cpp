@@ -198,7 +198,7 @@ void CEth2_SetUp::OnLaunchBrowser()
     if (ip.GetAddress(fields) != 4) {
         return;
     }
-    ShellOpen("http://" + lomex::FormatAddress(fields) + "/");
+    platform::ShellOpen("http://" + lomex::FormatAddress(fields) + "/");
 }
 
 void CEth2_SetUp::AddPrinterRow(const lomex::PrinterNetSettings &settings)

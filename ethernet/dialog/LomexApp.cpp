@@ -46,7 +46,7 @@ CLomexApp *AfxGetLomexApp()
 CLomexApp::CLomexApp(PngCheck pngAvailable) : m_pngAvailable(std::move(pngAvailable))
 {
     if (!m_pngAvailable) {
-        m_pngAvailable = &PngDecodingAvailable;
+        m_pngAvailable = &uikit::PngDecodingAvailable;
     }
     m_previous = std::exchange(g_app, this);
     const std::string name = ApplicationNameFromPath(ModuleFilePath());

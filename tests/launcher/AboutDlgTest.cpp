@@ -18,19 +18,19 @@ class ShellRecorder {
 public:
     ShellRecorder()
     {
-        m_previous = SetShellLauncher([this](const std::vector<std::string> &argv) {
+        m_previous = platform::SetShellLauncher([this](const std::vector<std::string> &argv) {
             calls.push_back(argv);
             return true;
         });
     }
-    ~ShellRecorder() { SetShellLauncher(m_previous); }
+    ~ShellRecorder() { platform::SetShellLauncher(m_previous); }
     ShellRecorder(const ShellRecorder &) = delete;
     ShellRecorder &operator=(const ShellRecorder &) = delete;
 
     std::vector<std::vector<std::string>> calls;
 
 private:
-    ShellLauncher m_previous;
+    platform::ShellLauncher m_previous;
 };
 
 using AboutDlgTest = LauncherTest;

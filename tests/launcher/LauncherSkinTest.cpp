@@ -70,7 +70,7 @@ TEST_F(LauncherSkinTest, BlackFrameIsTwoPixelsOnTheLeftBelowTheTitleBarAndOneEls
 
 TEST_F(LauncherSkinTest, TitleIsDrawnSixteenPixelsFromTheCorner)
 {
-    const QImage title = LoadModuleImage(kLauncherModule, IDB_TITLE);
+    const QImage title = uikit::LoadModuleImage(kLauncherModule, IDB_TITLE);
     ASSERT_FALSE(title.isNull());
     const QImage shot = Screenshot();
     int opaque = 0;

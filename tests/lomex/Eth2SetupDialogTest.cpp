@@ -153,10 +153,11 @@ TEST_F(Eth2SetupTest, ManyRowsScrollTheListAwayFromTheTop)
 TEST_F(Eth2SetupTest, LaunchBrowserOpensTheClickedAddressAsAWebAddress)
 {
     std::vector<std::vector<std::string>> launches;
-    const ShellLauncher previous = SetShellLauncher([&launches](const std::vector<std::string> &argv) {
-        launches.push_back(argv);
-        return true;
-    });
+    const platform::ShellLauncher previous =
+        platform::SetShellLauncher([&launches](const std::vector<std::string> &argv) {
+            launches.push_back(argv);
+            return true;
+        });
     const auto dialog = OpenDialog();
 
     dialog->SendCommand(IDC_LAUNCH_BROWSER); // an empty address control: nothing to open
@@ -165,7 +166,7 @@ TEST_F(Eth2SetupTest, LaunchBrowserOpensTheClickedAddressAsAWebAddress)
     dialog->AddPrinterRow(Printer(10, true, 9100));
     ClickRow(*dialog, 0);
     dialog->SendCommand(IDC_LAUNCH_BROWSER);
-    SetShellLauncher(previous);
+    platform::SetShellLauncher(previous);
 
     ASSERT_EQ(launches.size(), 1u);
     EXPECT_EQ(launches[0].back(), "http://192.168.0.10/");

@@ -150,9 +150,9 @@ TEST(Dialog, StaticIconShowsTheModulesOwnIcon)
     const auto *icon = dialog.GetDlgItemAs<QLabel>(IDC_ICON);
     ASSERT_NE(icon, nullptr);
     EXPECT_FALSE(icon->pixmap().isNull());
-    EXPECT_FALSE(LoadModuleIcon("dialogtest", 128).isNull());
-    EXPECT_TRUE(LoadModuleIcon("dialogtest", 129).isNull());
-    EXPECT_TRUE(LoadModuleIcon("othermodule", 128).isNull());
+    EXPECT_FALSE(platform::LoadModuleIcon("dialogtest", 128).isNull());
+    EXPECT_TRUE(platform::LoadModuleIcon("dialogtest", 129).isNull());
+    EXPECT_TRUE(platform::LoadModuleIcon("othermodule", 128).isNull());
 }
 
 TEST(Dialog, TwoControlsWithOneNumberFailCreation)

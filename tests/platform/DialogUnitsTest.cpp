@@ -21,7 +21,7 @@ class DialogUnitsTest : public ::testing::TestWithParam<UnitsCase> {};
 TEST_P(DialogUnitsTest, ConvertsWithFixedBaseUnitsRoundingHalfAwayFromZero)
 {
     const UnitsCase &c = GetParam();
-    EXPECT_EQ(DialogUnitsToPixels(c.units, BaseUnitsForPointSize(c.points)), c.pixels);
+    EXPECT_EQ(platform::DialogUnitsToPixels(c.units, platform::BaseUnitsForPointSize(c.points)), c.pixels);
 }
 
 INSTANTIATE_TEST_SUITE_P(Templates, DialogUnitsTest,
@@ -37,9 +37,9 @@ INSTANTIATE_TEST_SUITE_P(Templates, DialogUnitsTest,
 
 TEST(BaseUnits, EightPointsAndBelowTakeTheSmallUnits)
 {
-    EXPECT_EQ(BaseUnitsForPointSize(8).x, 6);
-    EXPECT_EQ(BaseUnitsForPointSize(8).y, 13);
-    EXPECT_EQ(BaseUnitsForPointSize(9).x, 7);
-    EXPECT_EQ(BaseUnitsForPointSize(9).y, 15);
+    EXPECT_EQ(platform::BaseUnitsForPointSize(8).x, 6);
+    EXPECT_EQ(platform::BaseUnitsForPointSize(8).y, 13);
+    EXPECT_EQ(platform::BaseUnitsForPointSize(9).x, 7);
+    EXPECT_EQ(platform::BaseUnitsForPointSize(9).y, 15);
 }
 } // namespace

@@ -21,7 +21,7 @@ class IntegerExchangeTest : public ::testing::TestWithParam<IntegerCase> {};
 
 TEST_P(IntegerExchangeTest, AcceptsOnlyWholeNumbers)
 {
-    EXPECT_EQ(ParseDialogInteger(GetParam().text), GetParam().value) << '"' << GetParam().text << '"';
+    EXPECT_EQ(platform::ParseDialogInteger(GetParam().text), GetParam().value) << '"' << GetParam().text << '"';
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, IntegerExchangeTest,

@@ -76,8 +76,8 @@ protected:
 TEST_F(StandardButtons, SpeakKoreanUnderTheKoreanLanguage)
 {
     SetSystemDefaultLangIDForTesting(LANG_ID_KOREAN);
-    InstallStandardTranslations();
-    InstallStandardTranslations(); // a second module of the process asking again changes nothing
+    platform::InstallStandardTranslations();
+    platform::InstallStandardTranslations(); // a second module of the process asking again changes nothing
     EXPECT_EQ(qApp->findChildren<QTranslator *>(QString(), Qt::FindDirectChildrenOnly).size(), 1);
     EXPECT_TRUE(ButtonText(QMessageBox::Yes).contains(QStringLiteral("예")))
         << ButtonText(QMessageBox::Yes).toStdString();
@@ -90,7 +90,7 @@ TEST_F(StandardButtons, SpeakKoreanUnderTheKoreanLanguage)
 TEST_F(StandardButtons, StayEnglishOtherwise)
 {
     SetSystemDefaultLangIDForTesting(LANG_ID_ENGLISH_US);
-    InstallStandardTranslations();
+    platform::InstallStandardTranslations();
     EXPECT_EQ(ButtonText(QMessageBox::Yes), QStringLiteral("&Yes"));
     EXPECT_EQ(ButtonText(QMessageBox::No), QStringLiteral("&No"));
 }

@@ -18,22 +18,22 @@ class ShellTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_previous = SetShellLauncher([this](const std::vector<std::string> &argv) {
+        m_previous = platform::SetShellLauncher([this](const std::vector<std::string> &argv) {
             m_calls.push_back(argv);
             return true;
         });
     }
-    void TearDown() override { SetShellLauncher(m_previous); }
+    void TearDown() override { platform::SetShellLauncher(m_previous); }
 
     std::vector<std::vector<std::string>> m_calls;
 
 private:
-    ShellLauncher m_previous;
+    platform::ShellLauncher m_previous;
 };
 
 TEST_F(ShellTest, WebAddressGoesToXdgOpenAsOneArgument)
 {
-    ASSERT_TRUE(ShellOpen("http://www.example.com/a?b=1;c"));
+    ASSERT_TRUE(platform::ShellOpen("http://www.example.com/a?b=1;c"));
     ASSERT_EQ(m_calls.size(), 1u);
     EXPECT_EQ(m_calls[0], (std::vector<std::string>{"xdg-open", "http://www.example.com/a?b=1;c"}));
 }
@@ -45,7 +45,7 @@ TEST_F(ShellTest, FolderIsPassedAsAnAbsolutePath)
     const auto previous = std::filesystem::current_path();
     std::filesystem::current_path(folder.parent_path());
 
-    const bool opened = ShellOpen("shell-test-MANUALS");
+    const bool opened = platform::ShellOpen("shell-test-MANUALS");
 
     std::filesystem::current_path(previous);
     std::filesystem::remove(folder);
@@ -58,7 +58,7 @@ class ShellRefusalTest : public ShellTest, public ::testing::WithParamInterface<
 
 TEST_P(ShellRefusalTest, RefusedTextStartsNothing)
 {
-    EXPECT_FALSE(ShellOpen(GetParam()));
+    EXPECT_FALSE(platform::ShellOpen(GetParam()));
     EXPECT_TRUE(m_calls.empty());
 }
 
@@ -89,7 +89,7 @@ TEST(ShellOpener, ReceivesAFolderNameThatIsNotUtf8ByteForByte)
     const std::string previousPath = std::getenv("PATH") ? std::getenv("PATH") : "";
     ::setenv("PATH", (bin.string() + ":" + previousPath).c_str(), 1);
 
-    const bool started = ShellOpen(folder.string());
+    const bool started = platform::ShellOpen(folder.string());
 
     ::setenv("PATH", previousPath.c_str(), 1);
     std::string recorded;

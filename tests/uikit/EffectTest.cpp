@@ -9,34 +9,34 @@
 namespace {
 struct EffectCase {
     QRgb in;
-    Effect effect;
+    uikit::Effect effect;
     QRgb out;
 };
 
 void PrintTo(const EffectCase &c, std::ostream *os)
 {
-    *os << (c.effect == Effect::Brighten ? "brighten " : "greyscale ") << std::hex << c.in;
+    *os << (c.effect == uikit::Effect::Brighten ? "brighten " : "greyscale ") << std::hex << c.in;
 }
 
 class EffectTest : public ::testing::TestWithParam<EffectCase> {};
 
 TEST_P(EffectTest, ChannelArithmetic)
 {
-    EXPECT_EQ(ApplyEffect(GetParam().in, GetParam().effect), GetParam().out);
+    EXPECT_EQ(uikit::ApplyEffect(GetParam().in, GetParam().effect), GetParam().out);
 }
 
 INSTANTIATE_TEST_SUITE_P(KnownPixels, EffectTest,
                          ::testing::Values(
                              // 1.05 * 0 + 0.05 = 0.05 -> 12.75 -> 13.
-                             EffectCase{qRgba(0, 0, 0, 255), Effect::Brighten, qRgba(13, 13, 13, 255)},
-                             EffectCase{qRgba(255, 250, 240, 255), Effect::Brighten, qRgba(255, 255, 255, 255)},
-                             EffectCase{qRgba(100, 150, 200, 255), Effect::Brighten, qRgba(118, 170, 223, 255)},
-                             EffectCase{qRgba(100, 150, 200, 77), Effect::Brighten, qRgba(118, 170, 223, 77)},
+                             EffectCase{qRgba(0, 0, 0, 255), uikit::Effect::Brighten, qRgba(13, 13, 13, 255)},
+                             EffectCase{qRgba(255, 250, 240, 255), uikit::Effect::Brighten, qRgba(255, 255, 255, 255)},
+                             EffectCase{qRgba(100, 150, 200, 255), uikit::Effect::Brighten, qRgba(118, 170, 223, 255)},
+                             EffectCase{qRgba(100, 150, 200, 77), uikit::Effect::Brighten, qRgba(118, 170, 223, 77)},
                              // 0.3 * 255 = 76.5 -> 77; 0.3*100 + 0.59*150 + 0.11*200 = 140.5 -> 141.
-                             EffectCase{qRgba(255, 0, 0, 255), Effect::Greyscale, qRgba(77, 77, 77, 255)},
-                             EffectCase{qRgba(100, 150, 200, 255), Effect::Greyscale, qRgba(141, 141, 141, 255)},
-                             EffectCase{qRgba(100, 150, 200, 10), Effect::Greyscale, qRgba(141, 141, 141, 10)},
-                             EffectCase{qRgba(1, 2, 3, 4), Effect::None, qRgba(1, 2, 3, 4)}));
+                             EffectCase{qRgba(255, 0, 0, 255), uikit::Effect::Greyscale, qRgba(77, 77, 77, 255)},
+                             EffectCase{qRgba(100, 150, 200, 255), uikit::Effect::Greyscale, qRgba(141, 141, 141, 255)},
+                             EffectCase{qRgba(100, 150, 200, 10), uikit::Effect::Greyscale, qRgba(141, 141, 141, 10)},
+                             EffectCase{qRgba(1, 2, 3, 4), uikit::Effect::None, qRgba(1, 2, 3, 4)}));
 
 TEST(EffectOnImage, WorksOnUnpremultipliedColourInsideTheAreaOnly)
 {
@@ -45,7 +45,7 @@ TEST(EffectOnImage, WorksOnUnpremultipliedColourInsideTheAreaOnly)
     image.setPixel(1, 0, qPremultiply(qRgba(200, 100, 0, 128)));
     image.setPixel(2, 0, qPremultiply(qRgba(0, 0, 0, 255)));
 
-    ApplyEffect(image, QRect(0, 0, 2, 1), Effect::Brighten);
+    uikit::ApplyEffect(image, QRect(0, 0, 2, 1), uikit::Effect::Brighten);
 
     const QRgb dark = qUnpremultiply(image.pixel(0, 0));
     EXPECT_EQ(qAlpha(dark), 128);

@@ -21,7 +21,7 @@ QImage paper(int w = 20, int h = 20, QRgb colour = kPaper)
     return image;
 }
 
-QImage paintStack(const LayerStack &stack, QImage target = paper())
+QImage paintStack(const uikit::LayerStack &stack, QImage target = paper())
 {
     Style style;
     style.AddStack(stack);
@@ -31,13 +31,13 @@ QImage paintStack(const LayerStack &stack, QImage target = paper())
 
 TEST(ModuleImages, PngDecodingIsAvailable)
 {
-    EXPECT_TRUE(PngDecodingAvailable());
-    EXPECT_EQ(LoadModuleImage(kModule, 1).size(), QSize(4, 3));
+    EXPECT_TRUE(uikit::PngDecodingAvailable());
+    EXPECT_EQ(uikit::LoadModuleImage(kModule, 1).size(), QSize(4, 3));
 }
 
 TEST(LayerStack, MissingImageDrawsNothing)
 {
-    LayerStack stack(QRect(0, 0, 20, 20));
+    uikit::LayerStack stack(QRect(0, 0, 20, 20));
     stack.AddImage(kModule, 999);
     stack.AddImage("nosuchmodule", 1);
     stack.AddImage(nullptr, 1);
@@ -46,7 +46,7 @@ TEST(LayerStack, MissingImageDrawsNothing)
 
 TEST(LayerStack, SmallerImageKeepsItsSizeAtTheOffset)
 {
-    LayerStack stack(QRect(2, 2, 10, 10));
+    uikit::LayerStack stack(QRect(2, 2, 10, 10));
     stack.AddImage(kModule, 1, QPoint(1, 1));
     const QImage out = paintStack(stack);
     EXPECT_EQ(out.pixel(3, 3), kRed);
@@ -57,7 +57,7 @@ TEST(LayerStack, SmallerImageKeepsItsSizeAtTheOffset)
 
 TEST(LayerStack, LargerImageIsScaledDownIntoTheStack)
 {
-    LayerStack stack(QRect(0, 0, 8, 4));
+    uikit::LayerStack stack(QRect(0, 0, 8, 4));
     stack.AddImage(kModule, 2);
     const QImage out = paintStack(stack);
     EXPECT_EQ(out.pixel(0, 0), kGreen);
@@ -68,7 +68,7 @@ TEST(LayerStack, LargerImageIsScaledDownIntoTheStack)
 
 TEST(LayerStack, DrawingIsClippedToTheStack)
 {
-    LayerStack stack(QRect(0, 0, 8, 8));
+    uikit::LayerStack stack(QRect(0, 0, 8, 8));
     stack.AddImage(kModule, 2, QPoint(6, 0));
     const QImage out = paintStack(stack);
     EXPECT_EQ(out.pixel(7, 0), kGreen);
@@ -78,7 +78,7 @@ TEST(LayerStack, DrawingIsClippedToTheStack)
 
 TEST(LayerStack, OutlineIsDrawnLastOnTheOutermostPixels)
 {
-    LayerStack stack(QRect(1, 1, 6, 5));
+    uikit::LayerStack stack(QRect(1, 1, 6, 5));
     stack.SetOutline(1, 0xFF000000, 0xFF000000);
     stack.AddFill(0xFFFFFFFF);
     const QImage out = paintStack(stack);
@@ -91,15 +91,16 @@ TEST(LayerStack, OutlineIsDrawnLastOnTheOutermostPixels)
 
 TEST(LayerStack, TransparentFillLeavesThePixels)
 {
-    LayerStack stack = LayerStack::ButtonBase(QRect(0, 0, 20, 20), 0x00000000);
+    uikit::LayerStack stack = uikit::LayerStack::ButtonBase(QRect(0, 0, 20, 20), 0x00000000);
     EXPECT_EQ(paintStack(stack), paper());
 }
 
 TEST(LayerStack, MergeKeepsTheFirstRectangleAndPutsItsLayersFirst)
 {
-    LayerStack image(QRect(0, 0, 3, 3));
+    uikit::LayerStack image(QRect(0, 0, 3, 3));
     image.AddImage(kModule, 1);
-    const LayerStack merged = LayerStack::Merge(LayerStack::ButtonBase(QRect(0, 0, 10, 10), 0xFFFF0000), image);
+    const uikit::LayerStack merged =
+        uikit::LayerStack::Merge(uikit::LayerStack::ButtonBase(QRect(0, 0, 10, 10), 0xFFFF0000), image);
     EXPECT_EQ(merged.Rect(), QRect(0, 0, 10, 10));
     const QImage out = paintStack(merged);
     EXPECT_EQ(out.pixel(0, 0), kRed);
@@ -111,7 +112,7 @@ TEST(LayerStack, MergeKeepsTheFirstRectangleAndPutsItsLayersFirst)
 TEST(Style, StackRenderingIsReusedUntilMarked)
 {
     Style style;
-    LayerStack veil(QRect(0, 0, 10, 20));
+    uikit::LayerStack veil(QRect(0, 0, 10, 20));
     veil.AddFill(0x80000000); // half-transparent black over whatever lies beneath
     style.AddStack(veil);
 
@@ -134,10 +135,10 @@ TEST(Style, StackRenderingIsReusedUntilMarked)
 TEST(Style, MarkingOneStackRedrawsOnlyThatOne)
 {
     Style style;
-    LayerStack ground(QRect(0, 0, 20, 20));
+    uikit::LayerStack ground(QRect(0, 0, 20, 20));
     ground.AddFill(0xFFFFFFFF);
     style.AddStack(ground);
-    LayerStack spot(QRect(5, 5, 5, 5));
+    uikit::LayerStack spot(QRect(5, 5, 5, 5));
     spot.AddImage(kModule, 2);
     style.AddStack(spot);
 
@@ -154,7 +155,7 @@ TEST(Style, MarkingOneStackRedrawsOnlyThatOne)
 TEST(Style, PaintsIntoARectangleOfTheTarget)
 {
     Style style;
-    LayerStack stack(QRect(0, 0, 4, 3));
+    uikit::LayerStack stack(QRect(0, 0, 4, 3));
     stack.AddImage(kModule, 1);
     style.AddStack(stack);
     QImage target = paper();

@@ -30,9 +30,9 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_dialog));
         m_button.Attach(m_dialog.GetDlgItem(IDC_TILE));
         const QRect client = m_button.GetClientRect();
-        m_normal = LayerStack(QRect(0, 0, client.width() - 1, client.height() - 1));
+        m_normal = uikit::LayerStack(QRect(0, 0, client.width() - 1, client.height() - 1));
         m_normal.AddImage("uikittest", 1);
-        m_button.SetNormalLook(LayerStack::Merge(LayerStack::ButtonBase(m_normal.Rect(), 0), m_normal));
+        m_button.SetNormalLook(uikit::LayerStack::Merge(uikit::LayerStack::ButtonBase(m_normal.Rect(), 0), m_normal));
     }
 
     QAbstractButton *button() const { return qobject_cast<QAbstractButton *>(m_button.GetSafeHwnd()); }
@@ -46,7 +46,7 @@ protected:
 
     CDialog m_dialog{kTemplate};
     StyleButton m_button;
-    LayerStack m_normal{QRect()};
+    uikit::LayerStack m_normal{QRect()};
 };
 
 TEST_F(StyleButtonTest, NormalLookShowsTheImageOverTheDialogSurface)
@@ -86,7 +86,7 @@ TEST_F(StyleButtonTest, PointerOverShowsTheHotLookUntilALaterHotLookReplacesIt)
     EXPECT_EQ(m_button.CurrentLook(), StyleButton::Look::Hot);
     EXPECT_EQ(m_button.Render().pixel(0, 0), kBrightRed);
 
-    m_button.SetHotLook(LayerStack::Merge(LayerStack::ButtonBase(m_normal.Rect(), 0), m_normal));
+    m_button.SetHotLook(uikit::LayerStack::Merge(uikit::LayerStack::ButtonBase(m_normal.Rect(), 0), m_normal));
     EXPECT_EQ(m_button.Render().pixel(0, 0), kRed);
 
     QEvent leave(QEvent::Leave);
