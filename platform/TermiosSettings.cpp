@@ -26,6 +26,13 @@ unsigned RateCode(int baudRate)
     return BOTHER;
 }
 
+// The kernel's flag macros are plain ints, so ~FLAG is a negative int; taking the
+// flags as tcflag_t first keeps the complement in the field's own type.
+void ClearFlags(tcflag_t &field, tcflag_t flags)
+{
+    field &= ~flags;
+}
+
 } // namespace
 
 void MakeRaw(termios2 &t)
@@ -33,9 +40,9 @@ void MakeRaw(termios2 &t)
     // IXON would swallow 0x11 and 0x13 from the printer and stop our writes at
     // its 0x13; IXOFF would slip 0x13 into what we send. A fresh terminal has
     // IXON set, so no mode may keep it.
-    t.c_iflag &= ~(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IUCLC | IXON | IXOFF | IXANY);
-    t.c_oflag &= ~OPOST;
-    t.c_lflag &= ~(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
+    ClearFlags(t.c_iflag, IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IUCLC | IXON | IXOFF | IXANY);
+    ClearFlags(t.c_oflag, OPOST);
+    ClearFlags(t.c_lflag, ECHO | ECHONL | ICANON | ISIG | IEXTEN);
     t.c_cflag |= CREAD | CLOCAL;
     t.c_cc[VMIN] = 1;
     t.c_cc[VTIME] = 0;
@@ -47,7 +54,7 @@ bool SetBaudRate(termios2 &t, int baudRate)
         return false;
     }
     // Input follows output: clear the separate input rate as well.
-    t.c_cflag &= ~(CBAUD | (CBAUD << IBSHIFT));
+    ClearFlags(t.c_cflag, CBAUD | (CBAUD << IBSHIFT));
     t.c_cflag |= RateCode(baudRate);
     t.c_ispeed = static_cast<speed_t>(baudRate);
     t.c_ospeed = static_cast<speed_t>(baudRate);
@@ -73,7 +80,8 @@ bool SetDataBits(termios2 &t, int dataBits)
     default:
         return false;
     }
-    t.c_cflag = (t.c_cflag & ~CSIZE) | size;
+    ClearFlags(t.c_cflag, CSIZE);
+    t.c_cflag |= size;
     return true;
 }
 
@@ -98,7 +106,8 @@ bool SetParity(termios2 &t, int parity)
     default:
         return false;
     }
-    t.c_cflag = (t.c_cflag & ~(PARENB | PARODD | CMSPAR)) | flags;
+    ClearFlags(t.c_cflag, PARENB | PARODD | CMSPAR);
+    t.c_cflag |= flags;
     return true;
 }
 
@@ -106,7 +115,7 @@ bool SetStopBits(termios2 &t, int stopBits)
 {
     switch (stopBits) {
     case 0:
-        t.c_cflag &= ~CSTOPB;
+        ClearFlags(t.c_cflag, CSTOPB);
         return true;
     case 2:
         t.c_cflag |= CSTOPB;
