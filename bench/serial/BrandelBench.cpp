@@ -1,4 +1,5 @@
 // brandel_bench [megabytes per run, default 32] [pairs, default 11, at least 9] [latency rounds, default 2000]
+//               [idle period in ms, default 500]
 //
 // Receive throughput through libBrandel.so against a raw read loop on the same
 // kind of pseudo-terminal pair, and the latency from the printer's write to the
@@ -7,18 +8,25 @@
 // Library and floor runs alternate (which goes first alternates too), so all
 // meet the same machine; medians and percentiles of all runs are reported,
 // never the best.
+// Then what idling costs: process CPU time while bytes wait unread (reminders),
+// while the queue is full and the printer held back, and after the far end
+// hung up, each alternating with the process idling without a port.
 // Goals: throughput at least 0.9 times the floor, latency p99 at most 1.5
-// times the floor's p99, no byte lost. Exit status 1 when a byte was lost or
-// a message never came.
+// times the floor's p99, idle CPU at most 5 ms per second above the floor's,
+// no byte lost. Exit status 1 when a byte was lost, a message never came or
+// an idle state could not be reached.
+#include "IdleCost.h"
 #include "LibraryRuns.h"
 #include "RawFloor.h"
 #include "Samples.h"
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace {
@@ -27,6 +35,7 @@ constexpr double kThroughputGoal = 0.9;  // at least, times the floor
 constexpr double kLatencyGoal = 1.5;     // at most, times the floor's p99
 constexpr int kLatencyBlock = 100;       // rounds of one side before the next's
 constexpr unsigned long kLeastPairs = 9; // fewer medians would swing with the machine
+constexpr double kIdleGoal = 5;          // at most, ms of CPU per second above the floor
 
 unsigned long Argument(int argc, char **argv, int index, unsigned long fallback)
 {
@@ -126,6 +135,53 @@ bool Latency(unsigned long rounds)
     return complete;
 }
 
+// True when every state was reached in every pair.
+bool IdleCost(unsigned long pairs, std::chrono::milliseconds period)
+{
+    struct State {
+        IdleState state;
+        const char *name;
+    };
+    constexpr std::array<State, 3> kStates{{{IdleState::UnreadBytes, "bytes unread, handler takes none"},
+                                            {IdleState::FullQueue, "queue full, printer held back"},
+                                            {IdleState::HungUp, "far end hung up"}}};
+    std::printf("idle cost, %lu pairs of %lld ms, each against the process waiting without a port (floor):\n", pairs,
+                static_cast<long long>(period.count()));
+    bool reached = true;
+    for (const State &s : kStates) {
+        Samples floorCpu;
+        Samples cpu;
+        Samples messages;
+        for (unsigned long pair = 0; pair < pairs; ++pair) {
+            const bool floorFirst = pair % 2 == 0;
+            std::optional<IdleSample> floorSample;
+            if (floorFirst) {
+                floorSample = MeasureIdle(IdleState::Floor, period);
+            }
+            const std::optional<IdleSample> sample = MeasureIdle(s.state, period);
+            if (!floorFirst) {
+                floorSample = MeasureIdle(IdleState::Floor, period);
+            }
+            if (!sample || !floorSample) {
+                reached = false;
+                continue;
+            }
+            floorCpu.Add(floorSample->cpuMillisPerSecond);
+            cpu.Add(sample->cpuMillisPerSecond);
+            messages.Add(sample->messagesPerSecond);
+        }
+        const double above = cpu.Median() - floorCpu.Median();
+        std::printf("  %-34s CPU median %6.2f ms/s, floor %6.2f ms/s: %+.2f (goal <= %.0f: %s); "
+                    "messages %.1f/s\n",
+                    s.name, cpu.Median(), floorCpu.Median(), above, kIdleGoal, Verdict(above <= kIdleGoal),
+                    messages.Median());
+    }
+    if (!reached) {
+        std::printf("  SOME STATES WERE NOT REACHED\n");
+    }
+    return reached;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -133,6 +189,7 @@ int main(int argc, char **argv)
     const unsigned long megabytes = std::max(1ul, Argument(argc, argv, 1, 32));
     const unsigned long pairs = std::max(kLeastPairs, Argument(argc, argv, 2, 11));
     const unsigned long rounds = std::max<unsigned long>(kLatencyBlock, Argument(argc, argv, 3, 2000));
+    const std::chrono::milliseconds idlePeriod(std::max(100ul, Argument(argc, argv, 4, 500)));
     std::string stream(megabytes << 20, '\0');
     for (std::size_t i = 0; i < stream.size(); ++i) {
         // Every byte value, in a pattern that shows gaps and reordering.
@@ -140,5 +197,6 @@ int main(int argc, char **argv)
     }
     const bool intact = Throughput(stream, pairs);
     const bool answered = Latency(rounds);
-    return intact && answered ? 0 : 1;
+    const bool reached = IdleCost(pairs, idlePeriod);
+    return intact && answered && reached ? 0 : 1;
 }

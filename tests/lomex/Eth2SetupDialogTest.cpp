@@ -6,6 +6,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QScrollBar>
+#include <QWindow>
 
 #include <gmock/gmock.h>
 
@@ -202,10 +203,36 @@ TEST_F(Eth2SetupTest, EscapeClosesWithCancel)
     EXPECT_TRUE(boxes.empty());
 }
 
-TEST_F(Eth2SetupTest, DraggingTheBackgroundCountsAsTheTitleBar)
+// Pressed at `from` (dialog coordinates), moved to `to` and let go there; the window hands each
+// event to whatever lies under the pointer, which stays put while the window moves.
+void Drag(QWidget *dialog, QPoint from, QPoint to)
+{
+    QWindow *window = dialog->windowHandle();
+    QTest::mousePress(window, Qt::LeftButton, {}, from);
+    const QPoint pointer = dialog->mapToGlobal(to);
+    QTest::mouseMove(window, to);
+    QTest::mouseRelease(window, Qt::LeftButton, {}, dialog->mapFromGlobal(pointer));
+    QCoreApplication::processEvents();
+}
+
+TEST_F(Eth2SetupTest, DraggingTheBackgroundMovesTheDialogAndDraggingAControlDoesNot)
 {
     const auto dialog = OpenDialog();
-    EXPECT_EQ(dialog->OnNcHitTest(dialog->mapToGlobal(QPoint(3, 3))), HTCAPTION);
+    dialog->move(100, 100);
+    const QPoint start = dialog->pos();
+    const QPoint background(3, 3);
+    ASSERT_EQ(dialog->childAt(background), nullptr);
+
+    Drag(dialog.get(), background, background + QPoint(25, 15));
+    EXPECT_EQ(dialog->pos(), start + QPoint(25, 15));
+
+    // EXIT let go of beside itself does not close the dialog; the list is no handle either.
+    for (QWidget *control : {dialog->m_btnExit.GetSafeHwnd(), ListOf(*dialog)->viewport()}) {
+        Drag(dialog.get(), control->mapTo(dialog.get(), control->rect().center()), background);
+        EXPECT_EQ(dialog->pos(), start + QPoint(25, 15)) << control->metaObject()->className();
+    }
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_TRUE(boxes.empty());
 }
 
 } // namespace

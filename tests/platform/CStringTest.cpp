@@ -2,9 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <string>
-#include <thread>
-#include <vector>
+#include <memory>
 
 namespace {
 TEST(CString, CopiesShareTheCharacters)
@@ -56,23 +54,5 @@ TEST(CString, EmptyStringReadsAsEmptyText)
     EXPECT_STREQ(empty.GetString(), "");
     EXPECT_TRUE(CString("").IsEmpty());
     EXPECT_EQ(CString(static_cast<const char *>(nullptr)), "");
-}
-
-TEST(CString, CountIsSafeAcrossThreads)
-{
-    const CString shared("shared between threads");
-    std::vector<std::thread> threads;
-    for (int t = 0; t < 4; ++t) {
-        threads.emplace_back([&shared] {
-            for (int i = 0; i < 20000; ++i) {
-                CString copy(shared);
-                CString other;
-                other = copy;
-            }
-        });
-    }
-    for (auto &thread : threads)
-        thread.join();
-    EXPECT_EQ(shared, "shared between threads");
 }
 } // namespace

@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -65,14 +66,12 @@ public:
         sysCommands.emplace_back(nID, lParam);
         CDialog::OnSysCommand(nID, lParam);
     }
-    LRESULT OnNcHitTest(QPoint) override { return hitTest; }
 
     int m_nValue = 6001;
     CListCtrl m_list;
     int actions = 0;
     std::vector<int> clickedItems;
     std::vector<std::pair<UINT, long>> sysCommands;
-    LRESULT hitTest = HTCLIENT;
 
 protected:
     void DoDataExchange(CDataExchange *pDX) override
@@ -86,20 +85,33 @@ private:
     void OnClickList(int item) { clickedItems.push_back(item); }
 };
 
-void sendMouse(QWidget *widget, QEvent::Type type, QPoint local, Qt::MouseButton button, Qt::MouseButtons buttons)
+// A frameless dialog with a title bar of its own: the top band of its surface, found from the
+// screen point the dialog layer passes, as a skinned dialog's hit test finds its caption.
+class CaptionBandDialog : public TestDialog {
+public:
+    static constexpr int kBandHeight = 20;
+    LRESULT OnNcHitTest(QPoint screenPoint) override
+    {
+        return QRect(0, 0, width(), kBandHeight).contains(mapFromGlobal(screenPoint)) ? HTCAPTION : HTCLIENT;
+    }
+};
+
+// Presses the left button at `from` (dialog coordinates), moves to `to` and lets go there. The
+// events enter through the window, which hands them to whatever lies under the pointer, a control
+// or the dialog's own surface. The pointer stays where it was moved to while the window moves.
+void drag(QWidget *dialog, QPoint from, QPoint to)
 {
-    const QPointF global = widget->mapToGlobal(QPointF(local));
-    QMouseEvent event(type, QPointF(local), global, button, buttons, Qt::NoModifier);
-    QApplication::sendEvent(widget, &event);
+    QWindow *window = dialog->windowHandle();
+    QTest::mousePress(window, Qt::LeftButton, {}, from);
+    const QPoint pointer = dialog->mapToGlobal(to);
+    QTest::mouseMove(window, to);
+    QTest::mouseRelease(window, Qt::LeftButton, {}, dialog->mapFromGlobal(pointer));
+    QCoreApplication::processEvents();
 }
 
-// Presses the left button at `from` on the dialog's surface, moves to `to` and lets go.
-void dragSurface(QWidget *dialog, QPoint from, QPoint to)
+void rightClick(QWidget *dialog, QPoint at)
 {
-    sendMouse(dialog, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
-    sendMouse(dialog, QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
-    sendMouse(dialog, QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
-    QCoreApplication::processEvents();
+    QTest::mouseClick(dialog->windowHandle(), Qt::RightButton, {}, at);
 }
 
 struct PlacementCase {
@@ -253,18 +265,20 @@ TEST(Dialog, SystemCommandsReachOnSysCommand)
     EXPECT_EQ(result, IDCANCEL);
 }
 
-TEST(Dialog, SystemMenuOpensByRightClickOnTheCaptionSurfaceAndByAltSpace)
+TEST(Dialog, SystemMenuOpensByRightClickOnTheCaptionAndByAltSpace)
 {
-    TestDialog dialog;
-    dialog.hitTest = HTCAPTION;
+    CaptionBandDialog dialog;
     ASSERT_TRUE(dialog.Create());
+    dialog.move(100, 100);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
     QMenu *menu = dialog.GetSystemMenu(FALSE)->menu();
 
-    sendMouse(&dialog, QEvent::MouseButtonPress, {200, 5}, Qt::RightButton, Qt::RightButton);
-    sendMouse(&dialog, QEvent::MouseButtonRelease, {200, 5}, Qt::RightButton, Qt::NoButton);
-    EXPECT_TRUE(menu->isVisible());
+    rightClick(&dialog, {248, 8});
+    EXPECT_TRUE(menu->isVisible()) << "right click on the caption";
     menu->hide();
+
+    rightClick(&dialog, {248, 50});
+    EXPECT_FALSE(menu->isVisible()) << "right click below the caption";
 
     QTest::keyClick(&dialog, Qt::Key_Space, Qt::AltModifier);
     EXPECT_TRUE(menu->isVisible());
@@ -277,31 +291,55 @@ TEST(Dialog, NoSystemMenuWithoutTheStyle)
     EXPECT_EQ(dialog.GetSystemMenu(FALSE), nullptr);
 }
 
-TEST(Dialog, DraggingTheSurfaceMovesTheWindowWhileButtonsStillClick)
+struct DragCase {
+    const char *name;
+    QPoint from;
+    QPoint to;
+    QPoint moved;
+    int actions; // clicks the Act button received
+};
+
+void PrintTo(const DragCase &c, std::ostream *os)
 {
-    TestDialog dialog;
-    dialog.hitTest = HTCAPTION;
-    ASSERT_TRUE(dialog.Create());
-    dialog.move(100, 100);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
-    const QPoint start = dialog.pos();
-
-    dragSurface(&dialog, {200, 5}, {230, 45});
-    EXPECT_EQ(dialog.pos(), start + QPoint(30, 40));
-
-    QTest::mouseClick(dialog.GetDlgItem(IDC_ACTION), Qt::LeftButton);
-    EXPECT_EQ(dialog.actions, 1);
-    EXPECT_EQ(dialog.pos(), start + QPoint(30, 40));
+    *os << c.name;
 }
 
-TEST(Dialog, ClientSurfaceDoesNotDragByDefault)
+class CaptionDragTest : public ::testing::TestWithParam<DragCase> {};
+
+// The caption band is the top 20 pixels; the list reaches into it (x 90 to 239), the Act button
+// lies at x 6 to 65, y 76 to 104.
+TEST_P(CaptionDragTest, OnlyThePressOnTheCaptionItselfMovesTheWindow)
+{
+    const DragCase &c = GetParam();
+    CaptionBandDialog dialog;
+    ASSERT_TRUE(dialog.Create());
+    dialog.move(100, 100);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    const QPoint start = dialog.pos();
+
+    drag(&dialog, c.from, c.to);
+    EXPECT_EQ(dialog.pos(), start + c.moved);
+    EXPECT_EQ(dialog.actions, c.actions);
+    EXPECT_TRUE(dialog.isVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(TestTemplate, CaptionDragTest,
+                         ::testing::Values(DragCase{"captionLeftOfTheList", {80, 8}, {110, 48}, {30, 40}, 0},
+                                           DragCase{"captionRightOfTheList", {248, 8}, {240, 30}, {-8, 22}, 0},
+                                           DragCase{"surfaceBelowTheCaption", {248, 50}, {278, 90}, {0, 0}, 0},
+                                           DragCase{"listInsideTheCaption", {200, 5}, {230, 45}, {0, 0}, 0},
+                                           DragCase{"buttonPressedAndReleasedOnIt", {20, 85}, {40, 95}, {0, 0}, 1},
+                                           DragCase{"buttonPressedAndDraggedOff", {20, 85}, {120, 45}, {0, 0}, 0}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST(Dialog, SurfaceDoesNotDragWithoutACaption)
 {
     TestDialog dialog;
     ASSERT_TRUE(dialog.Create());
     dialog.move(100, 100);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
     const QPoint start = dialog.pos();
-    dragSurface(&dialog, {200, 5}, {230, 45});
+    drag(&dialog, {80, 8}, {110, 48});
     EXPECT_EQ(dialog.pos(), start);
 }
 

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <optional>
 #include <ostream>
+#include <string>
 
 namespace {
 struct LocaleCase {
@@ -34,12 +37,51 @@ INSTANTIATE_TEST_SUITE_P(Locales, LanguageTest,
                                            LocaleCase{nullptr, nullptr, nullptr, 1033},
                                            LocaleCase{nullptr, nullptr, "kok_IN", 1033}));
 
-TEST(SystemDefaultLanguage, TestsCanFixTheAnswer)
+// Sets or unsets one environment variable for its lifetime and puts the old value back.
+class ScopedEnv {
+public:
+    ScopedEnv(const char *name, const char *value) : m_name(name)
+    {
+        if (const char *old = std::getenv(name))
+            m_old = old;
+        Set(value);
+    }
+    ~ScopedEnv() { Set(m_old ? m_old->c_str() : nullptr); }
+    ScopedEnv(const ScopedEnv &) = delete;
+    ScopedEnv &operator=(const ScopedEnv &) = delete;
+
+private:
+    void Set(const char *value) const
+    {
+        if (value)
+            ::setenv(m_name, value, 1);
+        else
+            ::unsetenv(m_name);
+    }
+    const char *m_name;
+    std::optional<std::string> m_old;
+};
+
+// The same table through the process's environment: the variables the C library reads, in its
+// order, looked at again on every call.
+TEST_P(LanguageTest, SystemDefaultFollowsTheEnvironment)
 {
-    SetSystemDefaultLangIDForTesting(1042);
-    EXPECT_EQ(GetSystemDefaultLangID(), 1042);
-    SetSystemDefaultLangIDForTesting(1033);
-    EXPECT_EQ(GetSystemDefaultLangID(), 1033);
-    SetSystemDefaultLangIDForTesting(std::nullopt);
+    const LocaleCase &c = GetParam();
+    const ScopedEnv lcAll("LC_ALL", c.lcAll);
+    const ScopedEnv lcMessages("LC_MESSAGES", c.lcMessages);
+    const ScopedEnv lang("LANG", c.lang);
+    EXPECT_EQ(GetSystemDefaultLangID(), c.id);
+}
+
+TEST(SystemDefaultLanguage, ChangedEnvironmentChangesTheAnswer)
+{
+    const ScopedEnv lcAll("LC_ALL", nullptr);
+    const ScopedEnv lcMessages("LC_MESSAGES", nullptr);
+    {
+        const ScopedEnv lang("LANG", "ko_KR.UTF-8");
+        EXPECT_EQ(GetSystemDefaultLangID(), LANG_ID_KOREAN);
+    }
+    const ScopedEnv lang("LANG", "en_GB.UTF-8");
+    EXPECT_EQ(GetSystemDefaultLangID(), LANG_ID_ENGLISH_US);
 }
 } // namespace

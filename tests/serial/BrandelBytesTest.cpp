@@ -40,11 +40,16 @@ protected:
             return DLLfunc_Serial_WriteData(block.data(), static_cast<unsigned>(block.size()));
         });
         const std::string received = m_pty.Receive(block.size(), 2s);
+        std::size_t xons = 0;
         while (writer.wait_for(10ms) != std::future_status::ready) {
             m_pty.Send("\x11");
+            ++xons;
         }
         EXPECT_EQ(writer.get(), 1);
         EXPECT_TRUE(received == block) << received.size() << " of " << block.size() << " bytes, or changed";
+        // A write slower than 10 ms (a busy machine) had XONs sent to it: they arrive as data, and
+        // must not be taken for the next block's first bytes.
+        EXPECT_EQ(PollReads(xons, 2s), std::string(xons, '\x11'));
     }
 
     PtyPair m_pty{"COM3"};

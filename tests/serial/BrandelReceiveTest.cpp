@@ -1,4 +1,5 @@
-// Received bytes: messages, order, the full receive queue and a far end that goes away.
+// Received bytes: messages, order, unread bytes and a far end that goes away. What idling costs
+// (reminders, a full queue, a hung-up line) is measured by bench/serial.
 #include "Brandel.h"
 
 #include "PtyPair.h"
@@ -6,10 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include <time.h>
-
 #include <algorithm>
-#include <atomic>
 #include <climits>
 #include <memory>
 #include <ostream>
@@ -18,21 +16,6 @@
 namespace {
 
 using namespace std::chrono_literals;
-
-std::chrono::nanoseconds ProcessCpuTime()
-{
-    timespec now{};
-    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
-}
-
-// CPU time the whole process spends while this thread sleeps for `period`.
-std::chrono::milliseconds CpuWhileIdle(std::chrono::milliseconds period)
-{
-    const auto before = ProcessCpuTime();
-    std::this_thread::sleep_for(period);
-    return std::chrono::duration_cast<std::chrono::milliseconds>(ProcessCpuTime() - before);
-}
 
 class BrandelReceive : public testing::Test {
 protected:
@@ -49,11 +32,15 @@ protected:
 
 TEST_F(BrandelReceive, OneByteOneMessage)
 {
+    std::string received;
+    m_window.onReceived = [&] { received += ReadAll(); };
     ASSERT_TRUE(Open(m_window.Handle()));
     m_pty.Send("A");
-    ASSERT_TRUE(m_window.PumpUntil([&] { return m_window.Received() > 0; }));
-    EXPECT_EQ(ReadAll(), "A");
-    EXPECT_FALSE(m_window.PumpUntil([&] { return m_window.Received() > 1; }, 100ms)) << "one message per event";
+    ASSERT_TRUE(m_window.PumpUntil([&] { return received == "A"; }));
+    // One watch thread sends in order: a second message for "A" would come before the one for "B".
+    m_pty.Send("B");
+    ASSERT_TRUE(m_window.PumpUntil([&] { return received == "AB"; }));
+    EXPECT_EQ(m_window.Received(), 2) << "one message per event";
 }
 
 TEST_F(BrandelReceive, BurstReadInTheHandlerArrivesWholeAndInOrder)
@@ -81,8 +68,12 @@ TEST_F(BrandelReceive, ReadOfTenWhenTwentyFiveWaitLeavesFifteenBeforeAnythingNew
     char ten[10];
     ASSERT_EQ(DLLfunc_Serial_ReadData(ten, sizeof ten), 10);
     EXPECT_EQ(std::string(ten, 10), bytes.substr(0, 10));
-    // The second message may be a reminder of the unread bytes rather than "new".
-    EXPECT_EQ(PollReads(15 + 3, 5s), bytes.substr(10) + "new");
+    // The second message may have been a reminder of the unread bytes rather than "new": "new"
+    // then brings a message of its own, and unread bytes bring reminders.
+    std::string rest;
+    m_window.onReceived = [&] { rest += ReadAll(); };
+    ASSERT_TRUE(m_window.PumpUntil([&] { return rest.size() >= 15 + 3; }));
+    EXPECT_EQ(rest, bytes.substr(10) + "new");
 }
 
 TEST_F(BrandelReceive, BytesLeftAtCloseComeFirstAfterTheNextOpen)
@@ -110,52 +101,21 @@ TEST_F(BrandelReceive, WindowDestroyedWhileOpenLeavesTheBytesForReads)
     EXPECT_EQ(received, "aftermore") << "the watch thread goes on after a send that found no window";
 }
 
-// 200 KB while nobody reads: far more than the receive queue (64 KiB) and the
-// terminal's buffers hold. The bytes wait in the driver, the printer is held
-// back, and nothing is lost once reads resume.
-TEST_F(BrandelReceive, NothingLostWhileNobodyReadsAndNoSpinMeanwhile)
-{
-    ASSERT_TRUE(Open(nullptr)) << "without a window, reads collect by polling";
-    const std::string stream = Pattern(200 * 1024);
-    std::atomic<std::size_t> sent{0};
-    std::thread printer([&] {
-        constexpr std::size_t kChunk = 1024;
-        for (std::size_t at = 0; at < stream.size(); at += kChunk) {
-            m_pty.Send(std::string_view(stream).substr(at, kChunk));
-            sent = at + kChunk;
-        }
-    });
-    // Wait until the printer is held back: nothing more goes out for a while.
-    std::size_t last = 0;
-    for (int still = 0; still < 5;) {
-        std::this_thread::sleep_for(20ms);
-        const std::size_t now = sent.load();
-        still = now == last ? still + 1 : 0;
-        last = now;
-    }
-    ASSERT_LT(last, stream.size()) << "the printer was never held back";
-    EXPECT_LT(CpuWhileIdle(300ms), 30ms) << "the watch thread spins while the queue is full";
-
-    const std::string received = PollReads(stream.size());
-    printer.join();
-    ASSERT_EQ(received.size(), stream.size());
-    EXPECT_TRUE(received == stream) << "bytes lost or reordered";
-}
-
-TEST_F(BrandelReceive, FarEndHangingUpLeavesNoSpinningThread)
+TEST_F(BrandelReceive, FarEndHangingUpEndsWritesAndTheCloseEndsTheThread)
 {
     const int threadsBefore = CountEntries("task");
     std::string received;
     m_window.onReceived = [&] { received += ReadAll(); };
     ASSERT_TRUE(Open(m_window.Handle()));
     m_pty.Send("last");
-    ASSERT_TRUE(m_window.PumpUntil([&] { return m_window.Received() > 0; }));
+    ASSERT_TRUE(m_window.PumpUntil([&] { return received == "last"; }));
     m_pty.HangUp();
-    EXPECT_LT(CpuWhileIdle(1000ms), 50ms);
     EXPECT_EQ(DLLfunc_Serial_WriteData("x", 1), 0);
-    EXPECT_EQ(received, "last");
     DLLfunc_Serial_Close();
-    EXPECT_EQ(CountEntries("task"), threadsBefore) << "the watch thread ended with the close";
+    EXPECT_EQ(received, "last");
+    // A joined thread leaves /proc a moment after the join returns; nothing tells of that.
+    EXPECT_TRUE(m_window.PumpAndPollUntil([&] { return CountEntries("task") == threadsBefore; }, 5s))
+        << "the watch thread outlived the close";
 }
 
 // A caller that reads only in its handler and misses bytes there (busy for a
@@ -216,25 +176,25 @@ INSTANTIATE_TEST_SUITE_P(Brandel, BrandelSlowReader,
                                                     [](int, auto since) { return since < 500ms ? 0 : kReadAll; }}),
                          [](const testing::TestParamInfo<SlowReader> &info) { return std::string(info.param.name); });
 
-// Bytes that nobody takes bring the message back at an interval, not in a loop.
-TEST_F(BrandelReceive, UnreadBytesBringTheMessageBackWithoutSpinning)
+// Bytes that nobody takes bring the message back by themselves; once read, the next message is
+// for what comes next.
+TEST_F(BrandelReceive, UnreadBytesBringTheMessageBack)
 {
+    std::string received;
+    m_window.onReceived = [&] {
+        if (m_window.Received() > 1) {
+            received += ReadAll();
+        }
+    };
     ASSERT_TRUE(Open(m_window.Handle()));
     m_pty.Send("unread");
-    ASSERT_TRUE(m_window.PumpUntil([&] { return m_window.Received() > 0; }));
-    const int first = m_window.Received();
-    const auto cpuBefore = ProcessCpuTime();
-    m_window.PumpUntil([] { return false; }, 500ms);
-    const auto cpu = std::chrono::duration_cast<std::chrono::milliseconds>(ProcessCpuTime() - cpuBefore);
-    const int again = m_window.Received() - first;
-    EXPECT_GT(again, 0) << "bytes wait unread and no message came again";
-    EXPECT_LT(again, 25) << "messages in a loop";
-    EXPECT_LT(cpu, 50ms);
+    ASSERT_TRUE(m_window.PumpUntil([&] { return m_window.Received() > 1; })) << "no reminder came";
+    EXPECT_EQ(received, "unread");
 
-    EXPECT_EQ(ReadAll(), "unread");
-    const int afterRead = m_window.Received();
-    m_window.PumpUntil([] { return false; }, 300ms);
-    EXPECT_LE(m_window.Received(), afterRead + 1) << "once read, the reminders stop (one may be on its way)";
+    m_pty.Send("next");
+    ASSERT_TRUE(m_window.PumpUntil([&] { return received.size() >= 10; }));
+    EXPECT_EQ(received, "unreadnext");
+    EXPECT_EQ(m_window.Received(), 3);
 }
 
 } // namespace

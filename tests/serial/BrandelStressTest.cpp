@@ -22,7 +22,7 @@ using namespace std::chrono_literals;
 // it waiting on the window, once the window has handled that message.
 bool SettlesAt(const TestWindow &window, const char *folder, int expected)
 {
-    return window.PumpUntil([&] { return CountEntries(folder) == expected; }, 5s);
+    return window.PumpAndPollUntil([&] { return CountEntries(folder) == expected; }, 5s);
 }
 
 TEST(BrandelStress, CloseFromTheHandlerReturnsAndTheThreadEnds)

@@ -31,16 +31,27 @@ LRESULT TestWindow::Procedure(HWND window, unsigned int msg, WPARAM, LPARAM)
 
 bool TestWindow::PumpUntil(const std::function<bool()> &done, std::chrono::milliseconds timeout) const
 {
+    return Pump(done, timeout, -1);
+}
+
+bool TestWindow::PumpAndPollUntil(const std::function<bool()> &done, std::chrono::milliseconds timeout) const
+{
+    return Pump(done, timeout, 10);
+}
+
+bool TestWindow::Pump(const std::function<bool()> &done, std::chrono::milliseconds timeout, int pollMs) const
+{
     using Clock = std::chrono::steady_clock;
     const auto deadline = Clock::now() + timeout;
     while (!done()) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-        if (left.count() <= 0) {
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        if (left <= 0) {
             return false;
         }
-        // Woken by a message at once; otherwise `done` is looked at again every 10 ms.
+        // Woken by a message at once; the deadline only ends a wait that failed.
         pollfd in{MessageWindowFd(m_handle), POLLIN, 0};
-        if (::poll(&in, 1, static_cast<int>(std::min<long>(left.count(), 10))) == 1) {
+        const long wait = pollMs < 0 ? left : std::min<long>(left, pollMs);
+        if (::poll(&in, 1, static_cast<int>(wait)) == 1) {
             DispatchWindowMessages(m_handle);
         }
     }

@@ -17,13 +17,19 @@ public:
     HWND Handle() const { return m_handle; }
     int Received() const { return m_received; }
 
-    // Handles messages until `done` holds; false when `timeout` passed first.
+    // Handles messages until `done` holds, looking at it after each batch of messages: for what
+    // the handlers change. False when `timeout` passed first.
     bool PumpUntil(const std::function<bool()> &done,
                    std::chrono::milliseconds timeout = std::chrono::seconds(10)) const;
+    // As PumpUntil, and looks at `done` every 10 ms besides: for what changes without a message
+    // (threads ending, descriptors closing).
+    bool PumpAndPollUntil(const std::function<bool()> &done,
+                          std::chrono::milliseconds timeout = std::chrono::seconds(10)) const;
 
     std::function<void()> onReceived;
 
 private:
+    bool Pump(const std::function<bool()> &done, std::chrono::milliseconds timeout, int pollMs) const;
     static LRESULT Procedure(HWND window, unsigned int msg, WPARAM, LPARAM);
 
     HWND m_handle = nullptr;
