@@ -68,6 +68,7 @@ TEST(UniqueFd, ReleaseHandsOverWithoutClosing)
 TEST(UniqueFd, ResetClosesTheOldAndTakesTheNew)
 {
     Pipe pipe;
+    Pipe other; // opened first, so that it cannot take a number closed below
     const int readFd = pipe.readEnd.Get();
     const int writeFd = pipe.writeEnd.Release();
     pipe.readEnd.Reset(writeFd);
@@ -79,7 +80,6 @@ TEST(UniqueFd, ResetClosesTheOldAndTakesTheNew)
     EXPECT_FALSE(pipe.readEnd);
 
     // Nothing left to close: the number, taken by another descriptor, stays open.
-    Pipe other;
     Occupy(writeFd, other.readEnd.Get());
     pipe.readEnd.Reset();
     EXPECT_TRUE(IsOpenFd(writeFd));
