@@ -81,8 +81,9 @@ std::variant<PortSpec, PortSpecError> ParseSerial(std::string_view text)
 
     const std::string_view frame = nextField();
     const std::optional<Parity> parity = frame.size() == 3 ? ParityOf(frame[1]) : std::nullopt;
-    if (frame.size() != 3 || frame[0] < '5' || frame[0] > '8' || !parity || (frame[2] != '1' && frame[2] != '2'))
-        return PortSpecError{"\"" + std::string(frame) + "\" is not a frame: use data bits 5-8, parity N/O/E/M/S and " +
+    if (frame.size() != 3 || (frame[0] != '7' && frame[0] != '8') || !parity || (frame[2] != '1' && frame[2] != '2'))
+        return PortSpecError{"\"" + std::string(frame) +
+                             "\" is not a frame: use data bits 7 or 8, parity N/O/E/M/S and " +
                              "stop bits 1 or 2, as in 8N1"};
     spec.dataBits = frame[0] - '0';
     spec.parity = *parity;
@@ -95,10 +96,8 @@ std::variant<PortSpec, PortSpecError> ParseSerial(std::string_view text)
         spec.handshake = Handshake::None;
     else if (handshake == "rtscts")
         spec.handshake = Handshake::RtsCts;
-    else if (handshake == "xonxoff")
-        spec.handshake = Handshake::XonXoff;
     else
-        return PortSpecError{"\"" + std::string(handshake) + "\" is not a handshake: use none, rtscts or xonxoff"};
+        return PortSpecError{"\"" + std::string(handshake) + "\" is not a handshake: use none or rtscts"};
     if (!rest.empty() || text.back() == ',')
         return PortSpecError{"too many serial settings: COMn[:BAUD[,FRAME[,HANDSHAKE]]]"};
     return spec;
@@ -147,7 +146,7 @@ std::variant<PortSpec, PortSpecError> ParsePortSpec(std::string_view text)
 std::string FormatPortSpec(const PortSpec &spec)
 {
     if (const auto *serial = std::get_if<SerialPortSpec>(&spec)) {
-        constexpr const char *kHandshakes[] = {"none", "rtscts", "xonxoff"};
+        constexpr const char *kHandshakes[] = {"none", "rtscts"};
         return serial->name + ":" + std::to_string(serial->baudRate) + "," + std::to_string(serial->dataBits) +
                LetterOf(serial->parity) + std::to_string(serial->stopBits) + "," +
                kHandshakes[static_cast<int>(serial->handshake)];

@@ -14,12 +14,14 @@
 namespace printer {
 
 enum class Parity { None, Odd, Even, Mark, Space };
-enum class Handshake { None, RtsCts, XonXoff };
+// What the serial library offers: 7 or 8 data bits, and RTS/CTS or no handshake (it never takes
+// XON/XOFF, which would eat those bytes out of the printer's answers).
+enum class Handshake { None, RtsCts };
 
 struct SerialPortSpec {
     std::string name; // "COM3"
     int baudRate = 9600;
-    int dataBits = 8;
+    int dataBits = 8; // 7 or 8
     Parity parity = Parity::None;
     int stopBits = 1; // 1 or 2
     Handshake handshake = Handshake::None;
