@@ -1,6 +1,6 @@
 // Status and identity asked over a real TCP connection of a printer played on loopback.
 #include "PrinterQueries.h"
-#include "FakeTcpPrinter.h"
+#include "FakePrinter.h"
 #include "TcpConnection.h"
 
 #include <gtest/gtest.h>
@@ -18,15 +18,15 @@ namespace {
 // Short, so that a printer that keeps quiet fails the test quickly.
 constexpr auto kQuickAnswer = 300ms;
 
-const FakeTcpPrinter::Command kStatus1{0x10, 0x04, 1}, kStatus2{0x10, 0x04, 2}, kStatus3{0x10, 0x04, 3},
+const FakePrinter::Command kStatus1{0x10, 0x04, 1}, kStatus2{0x10, 0x04, 2}, kStatus3{0x10, 0x04, 3},
     kStatus4{0x10, 0x04, 4}, kFirmware{0x1D, 'I', 0x41}, kMaker{0x1D, 'I', 0x42}, kModel{0x1D, 'I', 0x43};
 
-FakeTcpPrinter::Script Statuses(const char *printer, const char *offline, const char *error, const char *paper)
+FakePrinter::Script Statuses(const char *printer, const char *offline, const char *error, const char *paper)
 {
     return {{{kStatus1, printer}, {kStatus2, offline}, {kStatus3, error}, {kStatus4, paper}}};
 }
 
-TcpConnection Connect(const FakeTcpPrinter &printer)
+TcpConnection Connect(const FakePrinter &printer)
 {
     return TcpConnection(TcpPortSpec{"127.0.0.1", printer.Port()}, platform::posix::Clock::now() + 2s);
 }
@@ -46,7 +46,7 @@ std::string ErrorOf(const std::function<void()> &action)
 TEST(PrinterQueries, StatusComesFromTheFourRealTimeAnswers)
 {
     const struct {
-        FakeTcpPrinter::Script script;
+        FakePrinter::Script script;
         const char *line;
     } cases[] = {
         {Statuses("\x12", "\x12", "\x12", "\x12"), "online"},
@@ -55,7 +55,7 @@ TEST(PrinterQueries, StatusComesFromTheFourRealTimeAnswers)
         {Statuses("\x12", "\x12", "\x12", "\x1E"), "online (paper near end)"},
     };
     for (const auto &c : cases) {
-        const FakeTcpPrinter printer(c.script);
+        const FakePrinter printer(c.script);
         TcpConnection connection = Connect(printer);
         EXPECT_EQ(escpos::DescribeStatus(QueryStatus(connection, kQuickAnswer)), c.line);
         EXPECT_EQ(printer.Received(), "\x10\x04\x01\x10\x04\x02\x10\x04\x03\x10\x04\x04"s);
@@ -65,7 +65,7 @@ TEST(PrinterQueries, StatusComesFromTheFourRealTimeAnswers)
 TEST(PrinterQueries, APrinterThatKeepsQuietOrAnswersGarbageIsAClearError)
 {
     const struct {
-        FakeTcpPrinter::Script script;
+        FakePrinter::Script script;
         const char *message;
     } cases[] = {
         {Statuses("\x12", "\x12", "", "\x12"), "the printer does not answer the status request"},
@@ -73,7 +73,7 @@ TEST(PrinterQueries, APrinterThatKeepsQuietOrAnswersGarbageIsAClearError)
         {{}, "the printer does not answer the status request"},
     };
     for (const auto &c : cases) {
-        const FakeTcpPrinter printer(c.script);
+        const FakePrinter printer(c.script);
         TcpConnection connection = Connect(printer);
         const std::string error = ErrorOf([&] { QueryStatus(connection, kQuickAnswer); });
         EXPECT_NE(error.find(c.message), std::string::npos) << error;
@@ -84,7 +84,8 @@ TEST(PrinterQueries, APrinterThatKeepsQuietOrAnswersGarbageIsAClearError)
 TEST(PrinterQueries, IdentityTakesWhatThePrinterAnswersAndRefusesGarbage)
 {
     {
-        const FakeTcpPrinter printer({{{kFirmware, "_1.04 ESC/POS\0"s}, {kMaker, "_Maker\0"s}, {kModel, "_TM-80\0"s}}});
+        const FakePrinter printer(
+            FakePrinter::Script{{{kFirmware, "_1.04 ESC/POS\0"s}, {kMaker, "_Maker\0"s}, {kModel, "_TM-80\0"s}}});
         TcpConnection connection = Connect(printer);
         const PrinterIdentity identity = QueryIdentity(connection, kQuickAnswer);
         EXPECT_EQ(identity.firmware, "1.04 ESC/POS");
@@ -93,7 +94,7 @@ TEST(PrinterQueries, IdentityTakesWhatThePrinterAnswersAndRefusesGarbage)
     }
     {
         // A printer that leaves out what it does not know.
-        const FakeTcpPrinter printer({{{kModel, "_R-58\0"s}}});
+        const FakePrinter printer(FakePrinter::Script{{{kModel, "_R-58\0"s}}});
         TcpConnection connection = Connect(printer);
         const PrinterIdentity identity = QueryIdentity(connection, kQuickAnswer);
         EXPECT_EQ(identity.firmware, std::nullopt);
@@ -101,7 +102,7 @@ TEST(PrinterQueries, IdentityTakesWhatThePrinterAnswersAndRefusesGarbage)
         EXPECT_EQ(identity.model, "R-58");
     }
     const struct {
-        FakeTcpPrinter::Script script;
+        FakePrinter::Script script;
         const char *message;
     } refused[] = {
         {{}, "does not answer the identity request"},
@@ -109,7 +110,7 @@ TEST(PrinterQueries, IdentityTakesWhatThePrinterAnswersAndRefusesGarbage)
         {{{{kMaker, "_Mak"s}}}, "maker answer is not a text"},
     };
     for (const auto &c : refused) {
-        const FakeTcpPrinter printer(c.script);
+        const FakePrinter printer(c.script);
         TcpConnection connection = Connect(printer);
         const std::string error = ErrorOf([&] { QueryIdentity(connection, kQuickAnswer); });
         EXPECT_NE(error.find(c.message), std::string::npos) << error;
@@ -118,7 +119,7 @@ TEST(PrinterQueries, IdentityTakesWhatThePrinterAnswersAndRefusesGarbage)
 
 TEST(TcpConnection, EveryByteValueGoesOutAndComesBackUnchanged)
 {
-    const FakeTcpPrinter printer({{}, true});
+    const FakePrinter printer(FakePrinter::Script{{}, true});
     TcpConnection connection = Connect(printer);
     std::vector<std::uint8_t> all(256 * 64);
     for (std::size_t i = 0; i < all.size(); ++i)
@@ -139,7 +140,7 @@ TEST(TcpConnection, RefusedConnectionsAndClosedPrintersAreClearErrors)
 {
     std::uint16_t closedPort = 0;
     {
-        const FakeTcpPrinter gone({});
+        const FakePrinter gone(FakePrinter::Script{});
         closedPort = gone.Port();
     }
     const std::string refused = ErrorOf([&] {
@@ -147,7 +148,7 @@ TEST(TcpConnection, RefusedConnectionsAndClosedPrintersAreClearErrors)
     });
     EXPECT_NE(refused.find("cannot connect (Connection refused)"), std::string::npos) << refused;
 
-    const FakeTcpPrinter printer({{}, false, 3});
+    const FakePrinter printer(FakePrinter::Script{{}, false, 3});
     TcpConnection connection = Connect(printer);
     const std::string closed = ErrorOf([&] { QueryStatus(connection, kQuickAnswer); });
     EXPECT_NE(closed.find("the printer closed the connection"), std::string::npos) << closed;
