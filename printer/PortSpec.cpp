@@ -1,5 +1,6 @@
 #include "PortSpec.h"
 
+#include <algorithm>
 #include <charconv>
 #include <optional>
 
@@ -135,6 +136,16 @@ std::variant<PortSpec, PortSpecError> ParsePortSpec(std::string_view text)
 {
     if (text == "usb")
         return UsbPortSpec{};
+    if (text.substr(0, 4) == "usb:") {
+        // The model as the device ID writes it: printable, and no field separator.
+        const std::string_view model = text.substr(4);
+        const bool printable = std::all_of(model.begin(), model.end(), [](char c) {
+            return static_cast<unsigned char>(c) >= 0x20 && static_cast<unsigned char>(c) < 0x7F && c != ';';
+        });
+        if (model.empty() || !printable)
+            return PortSpecError{"\"" + std::string(model) + "\" is not a USB model name"};
+        return UsbPortSpec{std::string(model)};
+    }
     if (text.substr(0, 4) == "tcp:")
         return ParseTcp(text.substr(4));
     if (text.substr(0, 3) == "COM")
@@ -155,7 +166,8 @@ std::string FormatPortSpec(const PortSpec &spec)
         const bool ipv6 = tcp->host.find(':') != std::string::npos;
         return "tcp:" + (ipv6 ? "[" + tcp->host + "]" : tcp->host) + ":" + std::to_string(tcp->port);
     }
-    return "usb";
+    const auto &usb = std::get<UsbPortSpec>(spec);
+    return usb.model.empty() ? "usb" : "usb:" + usb.model;
 }
 
 } // namespace printer

@@ -1,7 +1,8 @@
 #pragma once
 // Where a printer is reached, as the user writes it:
 //   COM3[:19200[,8N1[,rtscts]]]   a serial port by its COM name, with line settings
-//   usb                            the USB printer the link finds
+//   usb                            the first printer of the family attached by USB
+//   usb:MODEL                      the USB printer whose device ID names that model
 //   tcp:HOST[:PORT]                raw TCP, port 9100 unless given
 // The same text is what the settings file keeps, so FormatPortSpec(ParsePortSpec(x)) is the
 // canonical form of x.
@@ -30,6 +31,8 @@ struct SerialPortSpec {
 };
 
 struct UsbPortSpec {
+    std::string model; // empty: the first printer of the family that is attached
+
     friend bool operator==(const UsbPortSpec &, const UsbPortSpec &) = default;
 };
 

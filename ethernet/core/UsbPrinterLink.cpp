@@ -1,4 +1,5 @@
 #include "UsbPrinterLink.h"
+#include "PrinterModels.h"
 
 #include "DiscoveryPacket.h"
 #include "UsbFrames.h"
@@ -8,7 +9,7 @@
 
 #include <algorithm>
 #include <array>
-#include <initializer_list>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -21,11 +22,11 @@ constexpr unsigned kMaxCollected = 99;
 constexpr std::size_t kVersionAnswerBytes = 7;
 constexpr double kNewestLowFirmware = 1.04;
 
-constexpr std::initializer_list<const char *> kCheckModels = {"ORVIK-100", "ORVIK-100_OEM", "ZENTA30V", "ZENTA30H"};
+constexpr auto &kCheckModels = nabrel::kFamilyModels;
 // "ORVIK-100_OEM" is tried only by the link check.
-constexpr std::initializer_list<const char *> kTransferModels = {"ORVIK-100", "ZENTA30V", "ZENTA30H"};
+constexpr std::array<const char *, 3> kTransferModels = {"ORVIK-100", "ZENTA30V", "ZENTA30H"};
 
-bool OpenFirst(SetupContext &context, std::initializer_list<const char *> models)
+bool OpenFirst(SetupContext &context, std::span<const char *const> models)
 {
     return std::any_of(models.begin(), models.end(),
                        [&](const char *model) { return context.link.Open(context.window, model) != 0; });
