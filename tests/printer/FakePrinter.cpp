@@ -9,6 +9,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <chrono>
 #include <stdexcept>
 
 using platform::posix::RetryOnInterrupt;
@@ -66,6 +68,15 @@ void FakePrinter::Serve(int stream)
             return;
         char buffer[512];
         const ssize_t n = RetryOnInterrupt([&] { return ::read(stream, buffer, sizeof buffer); });
+        if (n < 0 && errno == EIO && !m_listener) {
+            // A pseudo-terminal whose terminal end nobody has open (yet, or again, as between two
+            // runs of a program) reports a hang-up without pause: look again a little later.
+            if (platform::posix::WaitFor(m_stop.Fd(), POLLIN,
+                                         platform::posix::Clock::now() + std::chrono::milliseconds(10))
+                    .revents != 0)
+                return;
+            continue;
+        }
         if (n <= 0)
             return;
         {

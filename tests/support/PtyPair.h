@@ -42,6 +42,9 @@ public:
     std::string Drain(std::chrono::milliseconds quiet = std::chrono::milliseconds(50)) const;
     // The printer side goes away, as an adapter pulled out.
     void HangUp();
+    // Closes the test's own hold on the terminal end, for code under test in another process:
+    // the serial library refuses a device that another process has open.
+    void ReleaseTerminal() { m_terminal.Reset(); }
 
 private:
     // Declared in the order of opening: destroyed in reverse, the link first

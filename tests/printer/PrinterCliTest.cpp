@@ -1,0 +1,150 @@
+// Runs the built printer-cli against printers played on loopback TCP and on a pseudo-terminal.
+#include "FakePrinter.h"
+#include "PtyPair.h"
+#include "TemporaryFolder.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+using namespace std::string_literals;
+using ::testing::HasSubstr;
+
+namespace {
+
+struct ProcessRun {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+// The program with `arguments` (quoted by the caller where needed), its two outputs kept apart;
+// `environment` is put before the command ("NAME=value ...").
+ProcessRun RunCli(const std::string &arguments, const std::string &environment = "")
+{
+    const TemporaryFolder folder("printer-cli");
+    const std::string errFile = (folder.Path() / "err").string();
+    ProcessRun run;
+    FILE *pipe = ::popen(
+        (environment + " " + PRINTER_CLI_PATH + " " + arguments + " 2>" + errFile + " </dev/null").c_str(), "r");
+    if (pipe == nullptr)
+        return run;
+    std::array<char, 512> buffer{};
+    while (std::fgets(buffer.data(), buffer.size(), pipe) != nullptr)
+        run.out += buffer.data();
+    const int status = ::pclose(pipe);
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::ifstream err(errFile);
+    run.err.assign(std::istreambuf_iterator<char>(err), {});
+    return run;
+}
+
+FakePrinter::Script Healthy()
+{
+    return {{{{0x10, 0x04, 1}, "\x12"},
+             {{0x10, 0x04, 2}, "\x12"},
+             {{0x10, 0x04, 3}, "\x12"},
+             {{0x10, 0x04, 4}, "\x1E"},
+             {{0x1D, 'I', 0x41}, "_2.01\0"s},
+             {{0x1D, 'I', 0x43}, "_R-80\0"s}}};
+}
+
+} // namespace
+
+TEST(PrinterCli, AsksAPrinterOnTcpForStatusAndIdentity)
+{
+    {
+        const FakePrinter printer(Healthy());
+        const std::string port = "tcp:127.0.0.1:" + std::to_string(printer.Port());
+        const ProcessRun run = RunCli("status --port " + port);
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_EQ(run.out, port + "\tonline\tno\tno\tyes\tno\n");
+    }
+    {
+        const FakePrinter printer(Healthy());
+        const std::string port = "tcp:127.0.0.1:" + std::to_string(printer.Port());
+        const ProcessRun run = RunCli("id --json --port " + port);
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_EQ(run.out, "{\"port\":\"" + port + "\",\"firmware\":\"2.01\",\"maker\":null,\"model\":\"R-80\"}\n");
+    }
+}
+
+TEST(PrinterCli, AsksAPrinterOnAComPortThroughTheSerialLibrary)
+{
+    PtyPair pty("COM4");
+    pty.ReleaseTerminal();
+    const FakePrinter printer(Healthy(), pty.PrinterFd());
+    const ProcessRun run = RunCli("status --json --port COM4:115200");
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out, "{\"port\":\"COM4:115200,8N1,none\",\"online\":true,\"coverOpen\":false,\"paperEnd\":false,"
+                       "\"paperNearEnd\":true,\"error\":false,\"text\":\"online (paper near end)\"}\n");
+}
+
+TEST(PrinterCli, APrinterThatCannotBeReachedOrDoesNotAnswerExitsWithOne)
+{
+    std::string closedPort;
+    {
+        const FakePrinter gone(FakePrinter::Script{});
+        closedPort = "tcp:127.0.0.1:" + std::to_string(gone.Port());
+    }
+    const ProcessRun refused = RunCli("status --port " + closedPort);
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_EQ(refused.out, "");
+    EXPECT_THAT(refused.err, HasSubstr("printer-cli: " + closedPort + ": cannot connect"));
+
+    const FakePrinter silent(FakePrinter::Script{});
+    const ProcessRun quiet = RunCli("id --port tcp:127.0.0.1:" + std::to_string(silent.Port()));
+    EXPECT_EQ(quiet.exitCode, 1);
+    EXPECT_THAT(quiet.err, HasSubstr("does not answer the identity request"));
+}
+
+TEST(PrinterCli, WrongUsageExitsWithTwoAndNamesTheArgument)
+{
+    const struct {
+        const char *arguments;
+        const char *named;
+    } cases[] = {
+        {"", "a command is needed"},
+        {"status", "status needs --port SPEC"},
+        {"status --port COM3:9600,9N1", "--port: \"9N1\" is not a frame"},
+        {"id --port lpt1", "--port: \"lpt1\" is not a port"},
+        {"ports --port usb", "ports takes no --port"},
+        {"print --port usb", "unknown command \"print\""},
+        {"status --port usb --fast", "unknown argument \"--fast\""},
+    };
+    for (const auto &c : cases) {
+        const ProcessRun run = RunCli(c.arguments);
+        EXPECT_EQ(run.exitCode, 2) << c.arguments;
+        EXPECT_THAT(run.err, HasSubstr(c.named)) << c.arguments;
+        EXPECT_THAT(run.err, HasSubstr("usage: printer-cli")) << c.arguments;
+    }
+    const ProcessRun help = RunCli("--help");
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_THAT(help.out, HasSubstr("printer-cli status --port SPEC"));
+}
+
+TEST(PrinterCli, ListsTheComLinksAndTheUsbPrinters)
+{
+    const TemporaryFolder links("com-links");
+    const TemporaryFolder usb("usb-devices");
+    std::filesystem::create_symlink("/dev/null", links.Path() / "COM10");
+    std::filesystem::create_symlink("/dev/null", links.Path() / "COM2");
+    std::filesystem::create_symlink("/dev/null", links.Path() / "notes");
+    for (const char *device : {"lp10", "lp2", "hiddev0"})
+        std::ofstream(usb.Path() / device).put('\n');
+
+    const ProcessRun listed = RunCli("ports --json", "BRANDEL_DEVICE_DIR=" + links.Path().string() +
+                                                         " NABREL_DEVICE_DIR=" + usb.Path().string());
+    EXPECT_EQ(listed.exitCode, 0) << listed.err;
+    EXPECT_EQ(listed.out, "[{\"port\":\"COM2\",\"device\":\"/dev/null\"},{\"port\":\"COM10\",\"device\":\"/dev/null\"},"
+                          "{\"port\":\"usb\",\"device\":\"" +
+                              (usb.Path() / "lp2").string() + "\"},{\"port\":\"usb\",\"device\":\"" +
+                              (usb.Path() / "lp10").string() + "\"}]\n");
+}

@@ -1,0 +1,59 @@
+#include "PrinterCliArguments.h"
+
+#include <optional>
+
+namespace printer::cli {
+
+std::string_view UsageText()
+{
+    return "usage: printer-cli ports [--json]\n"
+           "       printer-cli status --port SPEC [--json]\n"
+           "       printer-cli id --port SPEC [--json]\n"
+           "       printer-cli --help\n"
+           "SPEC: COMn[:BAUD[,FRAME[,HANDSHAKE]]] (as COM3:19200,8N1,rtscts), usb, usb:MODEL or tcp:HOST[:PORT]\n"
+           "Output is tab-separated, or JSON with --json; notices go to standard error.\n"
+           "Exit status: 0 done, 1 the printer could not be reached or did not answer, 2 wrong usage.\n";
+}
+
+Command ParseArguments(std::span<const std::string_view> arguments)
+{
+    if (arguments.empty())
+        return UsageError{"a command is needed"};
+    for (std::string_view argument : arguments) {
+        if (argument == "--help" || argument == "-h")
+            return HelpRequest{};
+    }
+
+    const std::string_view name = arguments.front();
+    bool json = false;
+    std::optional<PortSpec> port;
+    for (std::size_t i = 1; i < arguments.size(); ++i) {
+        const std::string_view argument = arguments[i];
+        if (argument == "--json") {
+            json = true;
+        } else if (argument == "--port") {
+            if (i + 1 >= arguments.size())
+                return UsageError{"--port needs a port description"};
+            auto parsed = ParsePortSpec(arguments[++i]);
+            if (const auto *error = std::get_if<PortSpecError>(&parsed))
+                return UsageError{"--port: " + error->message};
+            port = std::get<PortSpec>(std::move(parsed));
+        } else {
+            return UsageError{"unknown argument \"" + std::string(argument) + "\""};
+        }
+    }
+
+    if (name == "ports") {
+        if (port)
+            return UsageError{"ports takes no --port"};
+        return PortsRequest{json};
+    }
+    if (name == "status" || name == "id") {
+        if (!port)
+            return UsageError{std::string(name) + " needs --port SPEC"};
+        return AskRequest{name == "status" ? Question::Status : Question::Identity, *port, json};
+    }
+    return UsageError{"unknown command \"" + std::string(name) + "\""};
+}
+
+} // namespace printer::cli

@@ -1,0 +1,93 @@
+#include "PrinterCliOutput.h"
+
+#include <cstdio>
+
+namespace printer::cli {
+namespace {
+
+std::string JsonString(const std::string &text)
+{
+    std::string out = "\"";
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (byte < 0x20) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\u%04x", byte);
+            out += escaped;
+        } else {
+            out += c;
+        }
+    }
+    return out + "\"";
+}
+
+std::string JsonText(const std::optional<std::string> &text)
+{
+    return text ? JsonString(*text) : "null";
+}
+
+const char *YesNo(bool value)
+{
+    return value ? "yes" : "no";
+}
+
+const char *JsonBool(bool value)
+{
+    return value ? "true" : "false";
+}
+
+} // namespace
+
+std::string FormatPortLine(const FoundPort &port)
+{
+    return port.spec + "\t" + port.device;
+}
+
+std::string FormatStatusLine(const std::string &port, const escpos::PrinterStatus &status)
+{
+    return port + "\t" + (status.online ? "online" : "offline") + "\t" + YesNo(status.coverOpen) + "\t" +
+           YesNo(status.paperEnd) + "\t" + YesNo(status.paperNearEnd) + "\t" + YesNo(status.error);
+}
+
+std::string FormatIdentityLine(const std::string &port, const PrinterIdentity &identity)
+{
+    // Tabs and line ends in a printer's text would break the columns.
+    const auto column = [](const std::optional<std::string> &text) {
+        if (!text)
+            return std::string("-");
+        std::string clean = *text;
+        for (char &c : clean)
+            c = (c == '\t' || c == '\n' || c == '\r') ? ' ' : c;
+        return clean;
+    };
+    return port + "\t" + column(identity.firmware) + "\t" + column(identity.maker) + "\t" + column(identity.model);
+}
+
+std::string FormatPortsJson(const std::vector<FoundPort> &ports)
+{
+    std::string out = "[";
+    for (std::size_t i = 0; i < ports.size(); ++i) {
+        out += (i ? "," : "") + std::string("{\"port\":") + JsonString(ports[i].spec) +
+               ",\"device\":" + JsonString(ports[i].device) + "}";
+    }
+    return out + "]";
+}
+
+std::string FormatStatusJson(const std::string &port, const escpos::PrinterStatus &status)
+{
+    return "{\"port\":" + JsonString(port) + ",\"online\":" + JsonBool(status.online) +
+           ",\"coverOpen\":" + JsonBool(status.coverOpen) + ",\"paperEnd\":" + JsonBool(status.paperEnd) +
+           ",\"paperNearEnd\":" + JsonBool(status.paperNearEnd) + ",\"error\":" + JsonBool(status.error) +
+           ",\"text\":" + JsonString(escpos::DescribeStatus(status)) + "}";
+}
+
+std::string FormatIdentityJson(const std::string &port, const PrinterIdentity &identity)
+{
+    return "{\"port\":" + JsonString(port) + ",\"firmware\":" + JsonText(identity.firmware) +
+           ",\"maker\":" + JsonText(identity.maker) + ",\"model\":" + JsonText(identity.model) + "}";
+}
+
+} // namespace printer::cli

@@ -1,0 +1,85 @@
+// printer-cli: port set-up's questions from a terminal: which ports the machine has, and what a
+// printer on one of them says about its status and itself.
+#include "MachinePorts.h"
+#include "OpenConnection.h"
+#include "PrinterCliArguments.h"
+#include "PrinterCliOutput.h"
+#include "PrinterQueries.h"
+
+#include <exception>
+#include <iostream>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+constexpr int kExitDone = 0;
+constexpr int kExitNotDone = 1;
+constexpr int kExitUsage = 2;
+
+// Long enough for a slow network to set up the connection.
+constexpr std::chrono::seconds kConnectTime{5};
+
+int ListPorts(const printer::cli::PortsRequest &request)
+{
+    const std::vector<printer::cli::FoundPort> ports = printer::cli::FindMachinePorts();
+    if (request.json) {
+        std::cout << printer::cli::FormatPortsJson(ports) << '\n';
+    } else {
+        for (const printer::cli::FoundPort &port : ports)
+            std::cout << printer::cli::FormatPortLine(port) << '\n';
+    }
+    return kExitDone;
+}
+
+int Ask(const printer::cli::AskRequest &request)
+{
+    const std::string port = printer::FormatPortSpec(request.port);
+    try {
+        const auto connection = printer::OpenConnection(request.port, platform::posix::Clock::now() + kConnectTime);
+        if (request.question == printer::cli::Question::Status) {
+            const auto status = printer::QueryStatus(*connection);
+            std::cout << (request.json ? printer::cli::FormatStatusJson(port, status)
+                                       : printer::cli::FormatStatusLine(port, status))
+                      << '\n';
+        } else {
+            const auto identity = printer::QueryIdentity(*connection);
+            std::cout << (request.json ? printer::cli::FormatIdentityJson(port, identity)
+                                       : printer::cli::FormatIdentityLine(port, identity))
+                      << '\n';
+        }
+        return kExitDone;
+    } catch (const printer::ConnectionError &error) {
+        std::cerr << "printer-cli: " << error.what() << '\n';
+        return kExitNotDone;
+    }
+}
+
+int Run(int argc, char **argv)
+{
+    const std::vector<std::string_view> arguments(argv + 1, argv + argc);
+    const printer::cli::Command command = printer::cli::ParseArguments(arguments);
+    if (std::holds_alternative<printer::cli::HelpRequest>(command)) {
+        std::cout << printer::cli::UsageText();
+        return kExitDone;
+    }
+    if (const auto *error = std::get_if<printer::cli::UsageError>(&command)) {
+        std::cerr << "printer-cli: " << error->message << '\n' << printer::cli::UsageText();
+        return kExitUsage;
+    }
+    if (const auto *ports = std::get_if<printer::cli::PortsRequest>(&command))
+        return ListPorts(*ports);
+    return Ask(std::get<printer::cli::AskRequest>(command));
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    try {
+        return Run(argc, argv);
+    } catch (const std::exception &error) {
+        std::cerr << "printer-cli: " << error.what() << '\n';
+        return kExitNotDone;
+    }
+}
