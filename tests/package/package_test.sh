@@ -27,13 +27,13 @@ if ! cpack --config "$build/CPackConfig.cmake" -B "$scratch/debs" > "$scratch/cp
 fi
 runtime=$(echo "$scratch"/debs/printer-setup-tools_*.deb)
 dev=$(echo "$scratch"/debs/printer-setup-tools-dev_*.deb)
-[ -f "$runtime" ] && [ -f "$dev" ] || fail "expected a runtime and a -dev package, got: $(ls "$scratch/debs")"
+[[ -f "$runtime" && -f "$dev" ]] || fail "expected a runtime and a -dev package, got: $(ls "$scratch/debs")"
 
 # Qt, the C++ runtime and libc come from the binaries' links, the fonts were named by hand; -dev
 # needs the very same runtime.
 depends=$(dpkg-deb -f "$runtime" Depends)
 for wanted in libc6 libstdc++6 libqt6widgets6 libqt6gui6 fonts-dejavu-core fonts-nanum; do
-    [[ ",$depends," =~ [,\ ]$wanted[\ ,\(] ]] || fail "runtime Depends lacks $wanted: $depends"
+    [[ ",$depends," =~ [,\ ]${wanted}[\ ,\(] ]] || fail "runtime Depends lacks $wanted: $depends"
 done
 version=$(dpkg-deb -f "$runtime" Version)
 [[ "$(dpkg-deb -f "$dev" Depends)" == *"printer-setup-tools (= $version)"* ]] ||
