@@ -13,7 +13,14 @@
  * `ready` byte unlocks (1) or locks (anything else) the four other tasks.
  *
  * The entry must not let an exception out. It may show dialogs: the calling program has a
- * QApplication. */
+ * QApplication.
+ *
+ * This header and CString.h are all a task library needs (C++17 or later, nothing to link):
+ *
+ *   c++ -shared -fPIC -I <these headers> task.cpp -o libHarnel.so
+ *
+ * A library built with -fvisibility=hidden defines TASK_MODULE_BUILDING so that the entry is
+ * still exported. */
 #ifndef TASK_MODULE_H
 #define TASK_MODULE_H
 
@@ -82,6 +89,14 @@ static_assert(sizeof(ModuleContext) == (sizeof(void *) == 8 ? 56 : 48));
 
 using TaskModuleEntryFunction = ModuleContext (*)(ModuleContext context);
 
+// Unmangled so that the launcher finds it by name; only C++ calls it, so the C++ record is fine.
+#if defined(__clang__)
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Wreturn-type-c-linkage"
+#endif
 extern "C" TASK_MODULE_EXPORT ModuleContext TaskModuleEntry(ModuleContext context);
+#if defined(__clang__)
+#pragma clang diagnostic pop
+#endif
 
 #endif
