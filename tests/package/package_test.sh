@@ -108,20 +108,20 @@ for command in Trevane lomex-cli lomex-dialog printer-sim; do
 done
 
 # A third party's build against the unpacked -dev files, through the relocatable .pc files.
-kit=$(find "$usr" -name trevane-task.pc)
-[ -n "$kit" ] || fail "no trevane-task.pc in the -dev package"
+kit=$(find "$usr" -name printer-setup-task-kit.pc)
+[ -n "$kit" ] || fail "no printer-setup-task-kit.pc in the -dev package"
 export PKG_CONFIG_PATH
 PKG_CONFIG_PATH=$(dirname "$kit")
-pkg-config --exists trevane-task brandel lomex nabrel || fail "pkg-config modules missing in $PKG_CONFIG_PATH"
+pkg-config --exists printer-setup-task-kit brandel lomex nabrel || fail "pkg-config modules missing in $PKG_CONFIG_PATH"
 
-# The example task library, built as a third party would, replaces one task in a copy of the
-# launcher's folder beside the original (so the relative links still resolve) and is bound there.
+# The example task library, built as a third party would, stands in for port set-up in a copy of
+# the launcher's folder beside the original (so the relative links still resolve) and is bound there.
 [ -f "$example" ] || fail "no example task library at $example"
 copy=$private-example
 cp -a "$private" "$copy"
 # shellcheck disable=SC2046
-c++ -std=c++20 -Wall -Wextra -Werror -shared -fPIC $(pkg-config --cflags trevane-task) "$example" \
-    -o "$copy/libTasmer.so" || fail "the example task library does not build against the package"
+c++ -Wall -Wextra -Werror -shared -fPIC $(pkg-config --cflags printer-setup-task-kit) "$example" \
+    -o "$copy/libHarnel.so" || fail "the example task library does not build against the package"
 launcher_binds "$copy/Trevane" "$copy"
 
 # A caller of the serial library, linked through brandel.pc: without an open port, reading
