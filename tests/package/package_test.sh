@@ -32,8 +32,9 @@ dev=$(echo "$scratch"/debs/printer-setup-tools-dev_*.deb)
 # Qt, the C++ runtime and libc come from the binaries' links, the fonts were named by hand; -dev
 # needs the very same runtime.
 depends=$(dpkg-deb -f "$runtime" Depends)
+depended=$(echo "$depends" | tr ',' '\n' | sed 's/^ *//; s/ .*//')
 for wanted in libc6 libstdc++6 libqt6widgets6 libqt6gui6 fonts-dejavu-core fonts-nanum; do
-    [[ ",$depends," =~ [,\ ]${wanted}[\ ,\(] ]] || fail "runtime Depends lacks $wanted: $depends"
+    grep -qxF "$wanted" <<< "$depended" || fail "runtime Depends lacks $wanted: $depends"
 done
 version=$(dpkg-deb -f "$runtime" Version)
 [[ "$(dpkg-deb -f "$dev" Depends)" == *"printer-setup-tools (= $version)"* ]] ||
