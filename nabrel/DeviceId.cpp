@@ -1,8 +1,9 @@
 #include "DeviceId.h"
 
+#include "RetryOnInterrupt.h"
+
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <sys/ioctl.h>
 
 namespace nabrel {
@@ -61,10 +62,8 @@ std::optional<std::string> DeviceIdFromRaw(std::string_view raw)
 std::optional<std::string> ReadUsbPrinterDeviceId(int fd)
 {
     std::array<char, 1024> raw{};
-    int result = 0;
-    do {
-        result = ::ioctl(fd, DeviceIdRequest(static_cast<unsigned>(raw.size())), raw.data());
-    } while (result < 0 && errno == EINTR);
+    const int result = platform::posix::RetryOnInterrupt(
+        [&] { return ::ioctl(fd, DeviceIdRequest(static_cast<unsigned>(raw.size())), raw.data()); });
     if (result < 0) {
         return std::nullopt;
     }

@@ -1,14 +1,15 @@
 #include "PrinterPort.h"
 
 #include "DeviceId.h"
+#include "RetryOnInterrupt.h"
+#include "WriteAll.h"
 
 #include <algorithm>
-#include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
 #include <memory>
-#include <poll.h>
 #include <unistd.h>
 #include <vector>
 
@@ -16,7 +17,7 @@ namespace nabrel {
 namespace {
 
 // How long a write waits for a printer that has stopped taking bytes.
-constexpr int kWriteStallMs = 5000;
+constexpr std::chrono::milliseconds kWriteStall(5000);
 
 struct DirClose {
     void operator()(DIR *dir) const { ::closedir(dir); }
@@ -42,23 +43,10 @@ std::vector<std::string> PrinterDeviceNames(const std::string &folder)
     return names;
 }
 
-int OpenDevice(const std::string &path)
+platform::posix::UniqueFd OpenDevice(const std::string &path)
 {
-    int fd = -1;
-    do {
-        fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-    } while (fd < 0 && errno == EINTR);
-    return fd;
-}
-
-bool WaitWritable(int fd)
-{
-    pollfd entry{fd, POLLOUT, 0};
-    int ready = 0;
-    do {
-        ready = ::poll(&entry, 1, kWriteStallMs);
-    } while (ready < 0 && errno == EINTR);
-    return ready > 0 && (entry.revents & POLLOUT) != 0;
+    return platform::posix::UniqueFd(platform::posix::RetryOnInterrupt(
+        [&] { return ::open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK); }));
 }
 
 } // namespace
@@ -83,69 +71,43 @@ bool PrinterPort::Open(const std::string &model)
 {
     Close();
     for (const std::string &name : PrinterDeviceNames(m_folder)) {
-        const int fd = OpenDevice(m_folder + "/" + name);
-        if (fd < 0) {
+        // Owned before the device-ID reading, which may throw: the descriptor never leaks.
+        platform::posix::UniqueFd fd = OpenDevice(m_folder + "/" + name);
+        if (!fd) {
             continue;
         }
-        const std::optional<std::string> deviceId = m_readDeviceId ? m_readDeviceId(fd) : std::nullopt;
+        const std::optional<std::string> deviceId = m_readDeviceId ? m_readDeviceId(fd.Get()) : std::nullopt;
         if (deviceId && DeviceIdNamesModel(*deviceId, model)) {
-            m_fd = fd;
+            m_fd = std::move(fd);
             return true;
         }
-        ::close(fd);
     }
     return false;
 }
 
 bool PrinterPort::Write(const void *data, std::size_t length)
 {
-    if (m_fd < 0 || data == nullptr) {
+    if (!m_fd || data == nullptr) {
         return false;
     }
-    const auto *bytes = static_cast<const unsigned char *>(data);
-    std::size_t written = 0;
-    while (written < length) {
-        const ssize_t n = ::write(m_fd, bytes + written, length - written);
-        if (n > 0) {
-            written += static_cast<std::size_t>(n);
-            continue;
-        }
-        const int error = n < 0 ? errno : EAGAIN;
-        if (error == EINTR) {
-            continue;
-        }
-        if (error != EAGAIN && error != EWOULDBLOCK) {
-            return false;
-        }
-        if (!WaitWritable(m_fd)) {
-            return false;
-        }
-    }
-    return true;
+    // The limit is per wait, not for the whole block: a slow printer that keeps
+    // taking bytes gets a large one in the end.
+    return platform::posix::WriteAll(m_fd.Get(), data, length, {.stall = kWriteStall}).error == 0;
 }
 
 std::size_t PrinterPort::Read(void *buffer, std::size_t maxLength)
 {
-    if (m_fd < 0 || buffer == nullptr || maxLength == 0) {
+    if (!m_fd || buffer == nullptr || maxLength == 0) {
         return 0;
     }
-    for (;;) {
-        const ssize_t n = ::read(m_fd, buffer, maxLength);
-        if (n >= 0) {
-            return static_cast<std::size_t>(n);
-        }
-        if (errno != EINTR) {
-            return 0; // EAGAIN: nothing has arrived; anything else reads as nothing too
-        }
-    }
+    const ssize_t n = platform::posix::RetryOnInterrupt([&] { return ::read(m_fd.Get(), buffer, maxLength); });
+    // EAGAIN: nothing has arrived; anything else reads as nothing too.
+    return n > 0 ? static_cast<std::size_t>(n) : 0;
 }
 
 void PrinterPort::Close()
 {
-    if (m_fd >= 0) {
-        ::close(m_fd);
-        m_fd = -1;
-    }
+    m_fd.Reset();
 }
 
 } // namespace nabrel

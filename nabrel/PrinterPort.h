@@ -1,5 +1,7 @@
 #pragma once
 
+#include "UniqueFd.h"
+
 #include <functional>
 #include <optional>
 #include <string>
@@ -22,7 +24,7 @@ public:
     // Closes what was open, then takes the first device (lp0, lp1, ...) whose
     // model is exactly `model`.
     bool Open(const std::string &model);
-    bool IsOpen() const { return m_fd >= 0; }
+    bool IsOpen() const { return static_cast<bool>(m_fd); }
     // All bytes or failure; waits a bounded time for a printer that is slow to take them.
     bool Write(const void *data, std::size_t length);
     // What has arrived, at most `maxLength` bytes; 0 at once when nothing has.
@@ -32,7 +34,7 @@ public:
 private:
     std::string m_folder;
     DeviceIdReader m_readDeviceId;
-    int m_fd = -1;
+    platform::posix::UniqueFd m_fd;
 };
 
 // NABREL_DEVICE_DIR when set, else /dev/usb.

@@ -1,10 +1,10 @@
 #include "SerialDevice.h"
 
-#include "SerialDeviceRetry.h"
+#include "RetryOnInterrupt.h"
 #include "SerialDeviceUsers.h"
+#include "WriteAll.h"
 
 #include <fcntl.h>
-#include <poll.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
@@ -15,6 +15,9 @@
 #include <memory>
 
 namespace platform {
+
+using posix::RetryOnInterrupt;
+using posix::UniqueFd;
 
 namespace {
 
@@ -69,14 +72,14 @@ SerialDevice SerialDevice::Open(const std::string &path)
     if (!lock || OpenedByAnotherProcess(real, info.st_rdev)) {
         return {};
     }
-    UniqueFd fd(RetryOnEintr([&] { return ::open(real.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC); }));
+    UniqueFd fd(RetryOnInterrupt([&] { return ::open(real.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC); }));
     if (!fd) {
         return {};
     }
     // TIOCEXCL does not stop root, and the flock of another open description
     // does. A mark already there is someone else's: refuse, and leave it.
     int marked = 0;
-    if (RetryOnEintr([&] { return ::flock(fd.Get(), LOCK_EX | LOCK_NB); }) != 0 ||
+    if (RetryOnInterrupt([&] { return ::flock(fd.Get(), LOCK_EX | LOCK_NB); }) != 0 ||
         ::ioctl(fd.Get(), TIOCGEXCL, &marked) != 0 || marked != 0 || ::ioctl(fd.Get(), TIOCEXCL) != 0) {
         return {};
     }
@@ -89,7 +92,7 @@ bool SerialDevice::Configure(const LineSettings &settings) const
     if (::ioctl(m_fd.Get(), TCGETS2, &t) != 0 || !ApplyLineSettings(t, settings)) {
         return false;
     }
-    if (RetryOnEintr([&] { return ::ioctl(m_fd.Get(), TCSETS2, &t); }) != 0) {
+    if (RetryOnInterrupt([&] { return ::ioctl(m_fd.Get(), TCSETS2, &t); }) != 0) {
         return false;
     }
     return settings.flowMode != kHardwareHandshake || RaiseDtr(m_fd.Get());
@@ -102,33 +105,8 @@ bool SerialDevice::Purge() const
 
 std::size_t SerialDevice::Write(const char *data, std::size_t length, std::chrono::microseconds perByte) const
 {
-    using Clock = std::chrono::steady_clock;
-    const auto deadline = Clock::now() + perByte * static_cast<long long>(length);
-    std::size_t written = 0;
-    while (written < length) {
-        const ssize_t n = ::write(m_fd.Get(), data + written, length - written);
-        if (n > 0) {
-            written += static_cast<std::size_t>(n);
-            continue;
-        }
-        const int error = n < 0 ? errno : EAGAIN;
-        if (error == EINTR) {
-            continue;
-        }
-        if (error != EAGAIN && error != EWOULDBLOCK) {
-            break;
-        }
-        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
-        if (left.count() <= 0) {
-            break;
-        }
-        pollfd out{m_fd.Get(), POLLOUT, 0};
-        const int timeout = left.count() > 1'000'000'000 ? 1'000'000'000 : static_cast<int>(left.count());
-        if (::poll(&out, 1, timeout) < 0 && errno != EINTR) {
-            break;
-        }
-    }
-    return written;
+    const posix::Deadline deadline = posix::Clock::now() + perByte * static_cast<long long>(length);
+    return posix::WriteAll(m_fd.Get(), data, length, {.deadline = deadline}).written;
 }
 
 SerialDevice::ReadResult SerialDevice::BytesWaiting() const
@@ -145,7 +123,7 @@ SerialDevice::ReadResult SerialDevice::Read(char *buffer, std::size_t limit) con
     if (limit == 0) {
         return {};
     }
-    const ssize_t n = RetryOnEintr([&] { return ::read(m_fd.Get(), buffer, limit); });
+    const ssize_t n = RetryOnInterrupt([&] { return ::read(m_fd.Get(), buffer, limit); });
     if (n > 0) {
         return {static_cast<std::size_t>(n), false};
     }

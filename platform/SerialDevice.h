@@ -59,11 +59,11 @@ public:
     void Close();
 
 private:
-    SerialDevice(UniqueFd fd, SerialDeviceLock lock, pid_t markedBy)
+    SerialDevice(posix::UniqueFd fd, SerialDeviceLock lock, pid_t markedBy)
         : m_fd(std::move(fd)), m_lock(std::move(lock)), m_markedBy(markedBy)
     {
     }
-    UniqueFd m_fd;
+    posix::UniqueFd m_fd;
     SerialDeviceLock m_lock;
     // The process that set TIOCEXCL: a forked child that closes its copy must
     // not lift the parent's mark.

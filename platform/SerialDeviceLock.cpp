@@ -1,6 +1,6 @@
 #include "SerialDeviceLock.h"
 
-#include "SerialDeviceRetry.h"
+#include "RetryOnInterrupt.h"
 #include "UniqueFd.h"
 
 #include <fcntl.h>
@@ -18,6 +18,9 @@
 #include <utility>
 
 namespace platform {
+
+using posix::RetryOnInterrupt;
+using posix::UniqueFd;
 
 namespace {
 
@@ -46,14 +49,14 @@ enum class Owner { None, Live, Stale };
 Owner LockOwner(const std::string &path, pid_t &named)
 {
     named = 0;
-    UniqueFd fd(RetryOnEintr([&] { return ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW); }));
+    UniqueFd fd(RetryOnInterrupt([&] { return ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW); }));
     const int openError = errno;
     if (!fd) {
         // A lock we cannot read may well be held: only a missing one is free.
         return openError == ENOENT ? Owner::None : Owner::Live;
     }
     char text[64];
-    const ssize_t length = RetryOnEintr([&] { return ::read(fd.Get(), text, sizeof text); });
+    const ssize_t length = RetryOnInterrupt([&] { return ::read(fd.Get(), text, sizeof text); });
     if (length < 0) {
         return Owner::Live;
     }
@@ -86,7 +89,7 @@ int CreateLockFile(const std::string &dir, const std::string &path)
     if (::fchmod(fd.Get(), 0644) != 0) {
         error = errno;
     } else if (const ssize_t written =
-                   RetryOnEintr([&] { return ::write(fd.Get(), text, static_cast<std::size_t>(length)); });
+                   RetryOnInterrupt([&] { return ::write(fd.Get(), text, static_cast<std::size_t>(length)); });
                written != length) {
         error = written < 0 ? errno : EIO;
     } else if (::link(temporary.c_str(), path.c_str()) != 0) {

@@ -1,6 +1,6 @@
 #include "SerialDeviceUsers.h"
 
-#include "SerialDeviceRetry.h"
+#include "RetryOnInterrupt.h"
 #include "UniqueFd.h"
 
 #include <dirent.h>
@@ -16,6 +16,9 @@
 
 namespace platform {
 
+using posix::RetryOnInterrupt;
+using posix::UniqueFd;
+
 namespace {
 
 // Calls `each` with the name of every entry of the folder `dir` (dot entries
@@ -25,7 +28,7 @@ template <typename Each> void ForEachEntry(int dir, Each each)
 {
     alignas(dirent64) char buffer[16384];
     for (;;) {
-        const ssize_t length = RetryOnEintr([&] { return ::getdents64(dir, buffer, sizeof buffer); });
+        const ssize_t length = RetryOnInterrupt([&] { return ::getdents64(dir, buffer, sizeof buffer); });
         if (length <= 0) {
             return;
         }

@@ -1,5 +1,7 @@
 #include "Shell.h"
 
+#include "RetryOnInterrupt.h"
+
 #include <QString>
 #include <QUrl>
 
@@ -8,7 +10,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
@@ -64,10 +65,7 @@ bool startDetached(const std::vector<std::string> &argv)
         ::_exit(grandchild == -1 ? 1 : 0);
     }
     int status = 0;
-    pid_t waited = 0;
-    do {
-        waited = ::waitpid(child, &status, 0);
-    } while (waited == -1 && errno == EINTR);
+    const pid_t waited = platform::posix::RetryOnInterrupt([&] { return ::waitpid(child, &status, 0); });
     return waited == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 

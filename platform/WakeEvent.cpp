@@ -1,8 +1,9 @@
 #include "WakeEvent.h"
 
+#include "RetryOnInterrupt.h"
+
 #include <sys/eventfd.h>
 
-#include <cerrno>
 #include <cstdint>
 
 namespace platform {
@@ -13,15 +14,13 @@ void WakeEvent::Signal() const
 {
     const std::uint64_t one = 1;
     // EAGAIN means the counter is saturated: it is readable already.
-    while (::write(m_fd.Get(), &one, sizeof one) < 0 && errno == EINTR) {
-    }
+    static_cast<void>(posix::RetryOnInterrupt([&] { return ::write(m_fd.Get(), &one, sizeof one); }));
 }
 
 void WakeEvent::Clear() const
 {
     std::uint64_t count = 0;
-    while (::read(m_fd.Get(), &count, sizeof count) < 0 && errno == EINTR) {
-    }
+    static_cast<void>(posix::RetryOnInterrupt([&] { return ::read(m_fd.Get(), &count, sizeof count); }));
 }
 
 } // namespace platform

@@ -18,7 +18,7 @@ public:
     void Clear() const;
 
 private:
-    UniqueFd m_fd;
+    posix::UniqueFd m_fd;
 };
 
 } // namespace platform

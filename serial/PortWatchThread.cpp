@@ -2,14 +2,14 @@
 
 #include "Brandel.h"
 #include "CPorts.h"
+#include "PollUntil.h"
 #include "PortWatch.h"
 #include "UnreadReminder.h"
-
-#include <poll.h>
 
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <chrono>
 
 namespace {
 
@@ -96,14 +96,16 @@ int PortWatchThread(CPorts &port, std::shared_ptr<PortWatch> watch)
             const int deviceFd = hungUp || blocked ? -1 : watch->m_hPort.Fd();
             std::array<pollfd, 2> fds{{{watch->wake.Fd(), POLLIN, 0}, {deviceFd, POLLIN, 0}}};
             guard.unlock();
-            const int ready = ::poll(fds.data(), fds.size(), reminder.Timeout());
-            const int error = errno;
+            const int timeout = reminder.Timeout();
+            const auto waited = platform::posix::PollUntil(fds, timeout < 0 ? platform::posix::kNoDeadline
+                                                                            : platform::posix::Clock::now() +
+                                                                                  std::chrono::milliseconds(timeout));
             guard.lock();
             if (watch->stop) {
                 break;
             }
-            if (ready < 0) {
-                if (error == EINTR || error == EAGAIN) {
+            if (waited.error != 0) {
+                if (waited.error == EAGAIN) {
                     continue;
                 }
                 break;

@@ -4,12 +4,14 @@
 //
 //   build/bench/launcher/launcher_startup_bench [runs]     (default 21)
 
+#include "RetryOnInterrupt.h"
+#include "UniqueFd.h"
+
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -29,34 +31,32 @@ bool RunOnce(const char *program, Run &run)
     int output[2];
     if (pipe(output) != 0)
         return false;
+    const platform::posix::UniqueFd readEnd(output[0]);
+    platform::posix::UniqueFd writeEnd(output[1]);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, output[0]);
+    posix_spawn_file_actions_adddup2(&actions, writeEnd.Get(), STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, readEnd.Get());
     char *argv[] = {const_cast<char *>(program), nullptr};
 
     const auto start = std::chrono::steady_clock::now();
     pid_t child = 0;
     const int spawned = posix_spawn(&child, program, &actions, nullptr, argv, environ);
     posix_spawn_file_actions_destroy(&actions);
-    close(output[1]);
-    if (spawned != 0) {
-        close(output[0]);
+    writeEnd.Reset(); // the probe's copy is the only writer left: its exit ends the reads below
+    if (spawned != 0)
         return false;
-    }
     std::string text;
     char buffer[256];
     for (;;) {
-        const ssize_t got = read(output[0], buffer, sizeof buffer);
-        if (got > 0)
-            text.append(buffer, static_cast<std::size_t>(got));
-        else if (got == 0 || errno != EINTR)
+        const ssize_t got =
+            platform::posix::RetryOnInterrupt([&] { return read(readEnd.Get(), buffer, sizeof buffer); });
+        if (got <= 0)
             break;
+        text.append(buffer, static_cast<std::size_t>(got));
     }
-    close(output[0]);
     int status = 0;
-    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
-    }
+    static_cast<void>(platform::posix::RetryOnInterrupt([&] { return waitpid(child, &status, 0); }));
     run.milliseconds = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     const auto at = text.find("rss_kb=");
     if (at != std::string::npos)

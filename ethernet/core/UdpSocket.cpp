@@ -1,12 +1,12 @@
 #include "UdpSocket.h"
 
+#include "RetryOnInterrupt.h"
+
 #include <arpa/inet.h>
 #include <cerrno>
 #include <cstring>
 #include <netinet/in.h>
 #include <sys/socket.h>
-#include <unistd.h>
-#include <utility>
 
 namespace lomex {
 namespace {
@@ -27,17 +27,10 @@ Ipv4Bytes FromInAddr(const in_addr &address)
     return bytes;
 }
 
+// 0, or the errno of the call that failed.
 template <typename Call> int Retry(Call call)
 {
-    for (;;) {
-        if (call() >= 0) {
-            return 0;
-        }
-        const int error = errno;
-        if (error != EINTR) {
-            return error;
-        }
-    }
+    return platform::posix::RetryOnInterrupt(call) >= 0 ? 0 : errno;
 }
 
 int SetIntOption(int fd, int level, int name, int value)
@@ -47,38 +40,18 @@ int SetIntOption(int fd, int level, int name, int value)
 
 } // namespace
 
-UdpSocket::~UdpSocket()
-{
-    if (m_fd >= 0) {
-        ::close(m_fd); // a UDP close has nothing to flush; EINTR leaves it closed on Linux
-    }
-}
-
-UdpSocket::UdpSocket(UdpSocket &&other) noexcept : m_fd(std::exchange(other.m_fd, -1)) {}
-
-UdpSocket &UdpSocket::operator=(UdpSocket &&other) noexcept
-{
-    if (this != &other) {
-        UdpSocket old(std::move(*this));
-        m_fd = std::exchange(other.m_fd, -1);
-    }
-    return *this;
-}
-
 int UdpSocket::Open()
 {
-    UdpSocket old(std::move(*this));
+    // The old socket, if any, goes either way; after the new one is made, as before.
     const int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-    if (fd < 0) {
-        return errno;
-    }
-    m_fd = fd;
-    return 0;
+    const int error = fd < 0 ? errno : 0;
+    m_fd.Reset(fd);
+    return error;
 }
 
 int UdpSocket::SetBroadcast()
 {
-    return SetIntOption(m_fd, SOL_SOCKET, SO_BROADCAST, 1);
+    return SetIntOption(m_fd.Get(), SOL_SOCKET, SO_BROADCAST, 1);
 }
 
 int UdpSocket::BindAny(std::uint16_t port)
@@ -89,7 +62,7 @@ int UdpSocket::BindAny(std::uint16_t port)
 int UdpSocket::Bind(const Ipv4Bytes &address, std::uint16_t port)
 {
     const sockaddr_in sa = ToSockaddr(address, port);
-    return Retry([&] { return ::bind(m_fd, reinterpret_cast<const sockaddr *>(&sa), sizeof sa); });
+    return Retry([&] { return ::bind(m_fd.Get(), reinterpret_cast<const sockaddr *>(&sa), sizeof sa); });
 }
 
 int UdpSocket::SetReceiveTimeout(std::chrono::milliseconds timeout)
@@ -97,22 +70,22 @@ int UdpSocket::SetReceiveTimeout(std::chrono::milliseconds timeout)
     timeval tv{};
     tv.tv_sec = static_cast<time_t>(timeout.count() / 1000);
     tv.tv_usec = static_cast<suseconds_t>((timeout.count() % 1000) * 1000);
-    return Retry([&] { return ::setsockopt(m_fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv); });
+    return Retry([&] { return ::setsockopt(m_fd.Get(), SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv); });
 }
 
 int UdpSocket::SetReceiveBuffer(int bytes)
 {
-    if (SetIntOption(m_fd, SOL_SOCKET, SO_RCVBUFFORCE, bytes) == 0) {
+    if (SetIntOption(m_fd.Get(), SOL_SOCKET, SO_RCVBUFFORCE, bytes) == 0) {
         return 0;
     }
-    return SetIntOption(m_fd, SOL_SOCKET, SO_RCVBUF, bytes);
+    return SetIntOption(m_fd.Get(), SOL_SOCKET, SO_RCVBUF, bytes);
 }
 
 std::uint16_t UdpSocket::LocalPort() const
 {
     sockaddr_in sa{};
     socklen_t length = sizeof sa;
-    if (::getsockname(m_fd, reinterpret_cast<sockaddr *>(&sa), &length) != 0) {
+    if (::getsockname(m_fd.Get(), reinterpret_cast<sockaddr *>(&sa), &length) != 0) {
         return 0;
     }
     return ntohs(sa.sin_port);
@@ -122,7 +95,7 @@ int UdpSocket::SendTo(std::span<const std::uint8_t> bytes, const Ipv4Bytes &addr
 {
     const sockaddr_in sa = ToSockaddr(address, port);
     return Retry([&] {
-        return ::sendto(m_fd, bytes.data(), bytes.size(), MSG_NOSIGNAL, reinterpret_cast<const sockaddr *>(&sa),
+        return ::sendto(m_fd.Get(), bytes.data(), bytes.size(), MSG_NOSIGNAL, reinterpret_cast<const sockaddr *>(&sa),
                         sizeof sa);
     });
 }
@@ -151,34 +124,31 @@ int UdpSocket::SendOutOf(std::span<const std::uint8_t> bytes, const Ipv4Bytes &a
     std::memcpy(&info.ipi_spec_dst.s_addr, source.data(), source.size());
     std::memcpy(CMSG_DATA(header), &info, sizeof info);
 
-    return Retry([&] { return ::sendmsg(m_fd, &message, MSG_NOSIGNAL); });
+    return Retry([&] { return ::sendmsg(m_fd.Get(), &message, MSG_NOSIGNAL); });
 }
 
 ReceiveResult UdpSocket::Receive(std::span<std::uint8_t> buffer)
 {
     ReceiveResult result;
     sockaddr_in from{};
-    for (;;) {
+    const ssize_t got = platform::posix::RetryOnInterrupt([&] {
         socklen_t fromLength = sizeof from;
         // MSG_TRUNC makes the call report the datagram's real length.
-        const ssize_t got =
-            ::recvfrom(m_fd, buffer.data(), buffer.size(), MSG_TRUNC, reinterpret_cast<sockaddr *>(&from), &fromLength);
-        if (got >= 0) {
-            result.status = ReceiveStatus::Datagram;
-            result.datagram.length = static_cast<std::size_t>(got);
-            result.datagram.truncated = result.datagram.length > buffer.size();
-            result.datagram.sender = FromInAddr(from.sin_addr);
-            result.datagram.senderPort = ntohs(from.sin_port);
-            return result;
-        }
-        const int error = errno;
-        if (error == EINTR) {
-            continue;
-        }
-        result.error = error;
-        result.status = (error == EAGAIN || error == EWOULDBLOCK) ? ReceiveStatus::TimedOut : ReceiveStatus::Failed;
+        return ::recvfrom(m_fd.Get(), buffer.data(), buffer.size(), MSG_TRUNC, reinterpret_cast<sockaddr *>(&from),
+                          &fromLength);
+    });
+    if (got >= 0) {
+        result.status = ReceiveStatus::Datagram;
+        result.datagram.length = static_cast<std::size_t>(got);
+        result.datagram.truncated = result.datagram.length > buffer.size();
+        result.datagram.sender = FromInAddr(from.sin_addr);
+        result.datagram.senderPort = ntohs(from.sin_port);
         return result;
     }
+    const int error = errno;
+    result.error = error;
+    result.status = (error == EAGAIN || error == EWOULDBLOCK) ? ReceiveStatus::TimedOut : ReceiveStatus::Failed;
+    return result;
 }
 
 } // namespace lomex

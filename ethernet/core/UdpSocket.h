@@ -1,6 +1,7 @@
 #pragma once
 
 #include "PrinterNetSettings.h"
+#include "UniqueFd.h"
 
 #include <chrono>
 #include <cstdint>
@@ -30,17 +31,10 @@ struct ReceiveResult {
 // not be created makes every later call fail with EBADF.
 class UdpSocket {
 public:
-    UdpSocket() = default;
-    ~UdpSocket();
-    UdpSocket(UdpSocket &&other) noexcept;
-    UdpSocket &operator=(UdpSocket &&other) noexcept;
-    UdpSocket(const UdpSocket &) = delete;
-    UdpSocket &operator=(const UdpSocket &) = delete;
-
     // Creates the socket; gives the error of socket() on failure.
     int Open();
-    bool IsOpen() const { return m_fd >= 0; }
-    int fd() const { return m_fd; }
+    bool IsOpen() const { return static_cast<bool>(m_fd); }
+    int Fd() const { return m_fd.Get(); }
 
     int SetBroadcast();
     int BindAny(std::uint16_t port);
@@ -60,7 +54,7 @@ public:
     ReceiveResult Receive(std::span<std::uint8_t> buffer);
 
 private:
-    int m_fd = -1;
+    platform::posix::UniqueFd m_fd;
 };
 
 } // namespace lomex

@@ -1,6 +1,7 @@
 #include "CommonControls.h"
 #include "LauncherFixture.h"
 #include "LauncherResources.h"
+#include "ScopedWorkingDirectory.h"
 #include "Shell.h"
 
 #include <QAbstractButton>
@@ -50,11 +51,10 @@ TEST_F(AboutDlgTest, LinkOpensTheHomePageAndManualTheFolderUnderTheStartDirector
     // even after the process has moved elsewhere.
     const fs::path start = fs::temp_directory_path() / ("trevane-about-" + std::to_string(getpid()));
     fs::create_directories(start / "MANUALS");
-    const fs::path previous = fs::current_path();
-    fs::current_path(start);
+    ScopedWorkingDirectory inStart(start);
     CORVIK100SetDlg dialog(TestTaskEntries());
     ASSERT_TRUE(dialog.Create());
-    fs::current_path(previous);
+    inStart.Restore();
 
     ShellRecorder shell;
     const auto seen = AboutOpenedBy([&] { dialog.SendSysCommand(16, 0); },

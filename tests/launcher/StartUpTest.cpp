@@ -2,6 +2,7 @@
 #include "LauncherResources.h"
 #include "ModalRun.h"
 #include "ORVIK100SetApp.h"
+#include "ScopedWorkingDirectory.h"
 
 #include <QApplication>
 #include <QMenu>
@@ -16,18 +17,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-// Changes the working directory for the length of a scope.
-class WorkingDirectory {
-public:
-    explicit WorkingDirectory(const fs::path &path) : m_previous(fs::current_path()) { fs::current_path(path); }
-    ~WorkingDirectory() { fs::current_path(m_previous); }
-    WorkingDirectory(const WorkingDirectory &) = delete;
-    WorkingDirectory &operator=(const WorkingDirectory &) = delete;
-
-private:
-    fs::path m_previous;
-};
-
 // A fresh folder under the system's temporary folder, removed with the object.
 class ScratchFolder {
 public:
@@ -77,7 +66,7 @@ TEST_F(StartUpTest, LongWorkingDirectoryIsReadInFull)
     while (deep.string().size() <= 600)
         deep /= std::string(60, 'd');
     fs::create_directories(deep);
-    const WorkingDirectory inside(deep);
+    const ScopedWorkingDirectory inside(deep);
 
     CORVIK100SetDlg dialog(TestTaskEntries());
     ASSERT_TRUE(dialog.Create());

@@ -1,5 +1,5 @@
 #include "Nabrel.h"
-#include "PseudoTerminal.h"
+#include "PtyPair.h"
 
 #include <gtest/gtest.h>
 
@@ -29,10 +29,10 @@ TEST(NabrelEntries, DeviceThatGivesNoDeviceIdIsNotAPrinter)
 {
     // A pseudo-terminal does not answer the device-ID request, so the real
     // reading finds no model on it.
-    PseudoTerminal terminal;
+    PtyPair terminal{PtyPair::Raw{}};
     const fs::path folder = fs::temp_directory_path() / ("nabrel-entries-" + std::to_string(::getpid()));
     fs::create_directories(folder);
-    fs::create_symlink(terminal.devicePath(), folder / "lp0");
+    fs::create_symlink(terminal.DevicePath(), folder / "lp0");
     ::setenv("NABREL_DEVICE_DIR", folder.c_str(), 1);
 
     EXPECT_EQ(NabrelOpen(nullptr, "ORVIK-100"), 0);

@@ -1,12 +1,14 @@
 #include "PrinterPort.h"
-#include "PseudoTerminal.h"
+#include "PtyPair.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
 #include <chrono>
 #include <filesystem>
+#include <iterator>
 #include <map>
+#include <stdexcept>
 #include <thread>
 #include <unistd.h>
 
@@ -19,17 +21,17 @@ namespace fs = std::filesystem;
 // device-ID reader that knows which model each one is.
 class PrinterPortTest : public ::testing::Test {
 protected:
-    PseudoTerminal zenta;
-    PseudoTerminal orvik;
+    PtyPair zenta{PtyPair::Raw{}};
+    PtyPair orvik{PtyPair::Raw{}};
     fs::path folder = fs::temp_directory_path() / ("nabrel-test-" + std::to_string(::getpid()));
-    std::map<std::string, std::string> idByDevice{{zenta.devicePath(), "MFG:Maker;MDL:ZENTA30V;"},
-                                                  {orvik.devicePath(), "MFG:Maker;MDL:ORVIK-100;"}};
+    std::map<std::string, std::string> idByDevice{{zenta.DevicePath(), "MFG:Maker;MDL:ZENTA30V;"},
+                                                  {orvik.DevicePath(), "MFG:Maker;MDL:ORVIK-100;"}};
 
     void SetUp() override
     {
         fs::create_directories(folder);
-        fs::create_symlink(zenta.devicePath(), folder / "lp0");
-        fs::create_symlink(orvik.devicePath(), folder / "lp1");
+        fs::create_symlink(zenta.DevicePath(), folder / "lp0");
+        fs::create_symlink(orvik.DevicePath(), folder / "lp1");
         fs::create_symlink("/dev/null", folder / "not-a-printer");
     }
     void TearDown() override { fs::remove_all(folder); }
@@ -77,7 +79,7 @@ TEST_F(PrinterPortTest, ReadsWhatArrivedWithoutWaiting)
     EXPECT_EQ(port.Read(buffer.data(), buffer.size()), 0u);
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1));
 
-    zenta.SendToPort("_1.05");
+    zenta.Send("_1.05");
     // The pseudo-terminal hands bytes over asynchronously: poll as the link's users do.
     std::size_t got = 0;
     for (int attempt = 0; attempt < 100 && got == 0; ++attempt) {
@@ -105,6 +107,23 @@ TEST_F(PrinterPortTest, WriteLargerThanTheKernelBufferWaitsForTheReader)
     EXPECT_TRUE(port.Write(block.data(), block.size()));
     printer.join();
     EXPECT_EQ(received, block);
+}
+
+std::size_t OpenDescriptorCount()
+{
+    const auto entries = fs::directory_iterator("/proc/self/fd");
+    return static_cast<std::size_t>(std::distance(fs::begin(entries), fs::end(entries)));
+}
+
+// The descriptor of the device being looked at is owned while its ID is read.
+TEST_F(PrinterPortTest, DeviceIdReaderThatThrowsLeavesNoDescriptorOpen)
+{
+    PrinterPort port(folder.string(),
+                     [](int) -> std::optional<std::string> { throw std::runtime_error("unreadable"); });
+    const std::size_t before = OpenDescriptorCount();
+    EXPECT_THROW(port.Open("ORVIK-100"), std::runtime_error);
+    EXPECT_EQ(OpenDescriptorCount(), before);
+    EXPECT_FALSE(port.IsOpen());
 }
 
 TEST_F(PrinterPortTest, NothingOpenFailsQuietly)

@@ -1,4 +1,5 @@
 #include "Shell.h"
+#include "ScopedWorkingDirectory.h"
 
 #include <gtest/gtest.h>
 
@@ -42,12 +43,11 @@ TEST_F(ShellTest, FolderIsPassedAsAnAbsolutePath)
 {
     const std::filesystem::path folder = std::filesystem::temp_directory_path() / "shell-test-MANUALS";
     std::filesystem::create_directories(folder);
-    const auto previous = std::filesystem::current_path();
-    std::filesystem::current_path(folder.parent_path());
+    ScopedWorkingDirectory inParent(folder.parent_path());
 
     const bool opened = platform::ShellOpen("shell-test-MANUALS");
 
-    std::filesystem::current_path(previous);
+    inParent.Restore();
     std::filesystem::remove(folder);
     ASSERT_TRUE(opened);
     ASSERT_EQ(m_calls.size(), 1u);

@@ -1,20 +1,28 @@
 #include "PortHolder.h"
 
+#include "PollUntil.h"
+#include "RetryOnInterrupt.h"
+
 #include <fcntl.h>
-#include <poll.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
 
 namespace {
+
+using platform::posix::RetryOnInterrupt;
+using platform::posix::UniqueFd;
+
+// How long the helper may take to say whether it holds the device.
+constexpr std::chrono::seconds kAnswerTime(5);
 
 // In the child: system calls only, no allocation.
 bool Hold(PortHolder::Kind kind, const char *device, const char *lockFile)
@@ -49,50 +57,55 @@ bool Hold(PortHolder::Kind kind, const char *device, const char *lockFile)
     return false;
 }
 
+void OpenPipe(UniqueFd &readEnd, UniqueFd &writeEnd)
+{
+    int ends[2];
+    if (::pipe2(ends, O_CLOEXEC) != 0) {
+        throw std::runtime_error("pipe failed");
+    }
+    readEnd.Reset(ends[0]);
+    writeEnd.Reset(ends[1]);
+}
+
 } // namespace
 
 PortHolder::PortHolder(Kind kind, const std::string &devicePath, const std::string &lockFile)
 {
-    int control[2];
-    int ready[2];
-    if (::pipe2(control, O_CLOEXEC) != 0 || ::pipe2(ready, O_CLOEXEC) != 0) {
-        throw std::runtime_error("pipe failed");
-    }
+    UniqueFd controlRead;
+    UniqueFd controlWrite;
+    UniqueFd readyRead;
+    UniqueFd readyWrite;
+    OpenPipe(controlRead, controlWrite);
+    OpenPipe(readyRead, readyWrite);
     m_pid = ::fork();
     if (m_pid == 0) {
         // Standard input ends when the test lets go; standard output says ready.
-        ::dup2(control[0], STDIN_FILENO);
-        ::dup2(ready[1], STDOUT_FILENO);
+        ::dup2(controlRead.Get(), STDIN_FILENO);
+        ::dup2(readyWrite.Get(), STDOUT_FILENO);
         ::close_range(3, ~0U, 0);
         const char answer = Hold(kind, devicePath.c_str(), lockFile.c_str()) ? 'y' : 'n';
         static_cast<void>(::write(STDOUT_FILENO, &answer, 1));
         char byte;
-        while (::read(STDIN_FILENO, &byte, 1) != 0 && errno == EINTR) {
-        }
+        static_cast<void>(RetryOnInterrupt([&] { return ::read(STDIN_FILENO, &byte, 1); }));
         ::_exit(0);
     }
-    ::close(control[0]);
-    ::close(ready[1]);
-    m_control = control[1];
+    controlRead.Reset();
+    readyWrite.Reset();
     if (m_pid < 0) {
-        ::close(ready[0]);
         throw std::runtime_error("fork failed");
     }
-    pollfd in{ready[0], POLLIN, 0};
+    m_control = std::move(controlWrite);
     char answer = 'n';
-    m_holding = ::poll(&in, 1, 5000) == 1 && ::read(ready[0], &answer, 1) == 1 && answer == 'y';
-    ::close(ready[0]);
+    const auto ready = platform::posix::WaitFor(readyRead.Get(), POLLIN, platform::posix::Clock::now() + kAnswerTime);
+    m_holding = ready.revents != 0 && RetryOnInterrupt([&] { return ::read(readyRead.Get(), &answer, 1); }) == 1 &&
+                answer == 'y';
 }
 
 void PortHolder::End()
 {
-    if (m_control >= 0) {
-        ::close(m_control);
-        m_control = -1;
-    }
+    m_control.Reset();
     if (m_pid > 0) {
-        while (::waitpid(m_pid, nullptr, 0) < 0 && errno == EINTR) {
-        }
+        static_cast<void>(RetryOnInterrupt([&] { return ::waitpid(m_pid, nullptr, 0); }));
         m_pid = -1;
     }
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "UniqueFd.h"
+
 #include <sys/types.h>
 
 #include <ostream>
@@ -31,7 +33,7 @@ public:
 
 private:
     pid_t m_pid = -1;
-    int m_control = -1; // closing it tells the process to end
+    platform::posix::UniqueFd m_control; // closing it tells the process to end
     bool m_holding = false;
 };
 

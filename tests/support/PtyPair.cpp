@@ -1,50 +1,74 @@
 #include "PtyPair.h"
 
-#include <poll.h>
+#include "PollUntil.h"
+#include "RetryOnInterrupt.h"
+
 #include <pty.h>
 #include <stdlib.h>
+#include <termios.h>
 #include <unistd.h>
 
-#include <cerrno>
-#include <cstdio>
+#include <algorithm>
 #include <stdexcept>
+
+namespace {
+
+using platform::posix::UniqueFd;
+
+// Opens a pair into the two owners; `settings` for the terminal end, or the default ones.
+void OpenPair(UniqueFd &printer, UniqueFd &terminal, const termios *settings)
+{
+    int printerFd = -1;
+    int terminalFd = -1;
+    // openpty's settings parameter is not const in glibc's declaration.
+    termios copy{};
+    if (settings != nullptr) {
+        copy = *settings;
+    }
+    if (::openpty(&printerFd, &terminalFd, nullptr, settings != nullptr ? &copy : nullptr, nullptr) != 0) {
+        throw std::runtime_error("openpty failed");
+    }
+    printer.Reset(printerFd);
+    terminal.Reset(terminalFd);
+}
+
+std::string TerminalName(int terminal)
+{
+    char name[256] = {};
+    if (::ttyname_r(terminal, name, sizeof name) != 0) {
+        throw std::runtime_error("ttyname_r failed");
+    }
+    return name;
+}
+
+} // namespace
 
 PtyPair::PtyPair(const std::string &portName) : m_portName(portName)
 {
-    if (::openpty(&m_printer, &m_terminal, nullptr, nullptr, nullptr) != 0) {
-        throw std::runtime_error("openpty failed");
-    }
-    char name[256] = {};
-    if (::ttyname_r(m_terminal, name, sizeof name) != 0) {
-        throw std::runtime_error("ttyname_r failed");
-    }
-    m_devicePath = name;
-    char dir[] = "/tmp/brandel-test-XXXXXX";
-    if (::mkdtemp(dir) == nullptr) {
-        throw std::runtime_error("mkdtemp failed");
-    }
-    m_dir = dir;
-    if (::symlink(m_devicePath.c_str(), (m_dir + '/' + m_portName).c_str()) != 0) {
+    OpenPair(m_printer, m_terminal, nullptr);
+    m_devicePath = TerminalName(m_terminal.Get());
+    m_linkFolder.emplace("brandel-test");
+    if (::symlink(m_devicePath.c_str(), (m_linkFolder->Path() / m_portName).c_str()) != 0) {
         throw std::runtime_error("symlink failed");
     }
-    ::setenv("BRANDEL_DEVICE_DIR", m_dir.c_str(), 1);
+    ::setenv("BRANDEL_DEVICE_DIR", m_linkFolder->Path().c_str(), 1);
 }
 
-PtyPair::~PtyPair()
+PtyPair::PtyPair(Raw)
 {
-    ::unlink((m_dir + '/' + m_portName).c_str());
-    ::rmdir(m_dir.c_str());
-    HangUp();
-    ::close(m_terminal);
+    termios raw{};
+    ::cfmakeraw(&raw);
+    OpenPair(m_printer, m_terminal, &raw);
+    m_devicePath = TerminalName(m_terminal.Get());
 }
+
+PtyPair::~PtyPair() = default;
 
 void PtyPair::Send(std::string_view bytes) const
 {
     while (!bytes.empty()) {
-        const ssize_t n = ::write(m_printer, bytes.data(), bytes.size());
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
+        const ssize_t n =
+            platform::posix::RetryOnInterrupt([&] { return ::write(m_printer.Get(), bytes.data(), bytes.size()); });
         if (n <= 0) {
             throw std::runtime_error("printer write failed");
         }
@@ -54,17 +78,31 @@ void PtyPair::Send(std::string_view bytes) const
 
 std::string PtyPair::Receive(std::size_t count, std::chrono::milliseconds timeout) const
 {
-    using Clock = std::chrono::steady_clock;
-    const auto deadline = Clock::now() + timeout;
+    const auto deadline = platform::posix::Clock::now() + timeout;
     std::string received;
     while (received.size() < count) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-        pollfd in{m_printer, POLLIN, 0};
-        if (left.count() <= 0 || ::poll(&in, 1, static_cast<int>(left.count())) <= 0) {
+        const auto ready = platform::posix::WaitFor(m_printer.Get(), POLLIN, deadline);
+        if (ready.revents == 0) {
             break;
         }
         char buffer[4096];
-        const ssize_t n = ::read(m_printer, buffer, std::min(sizeof buffer, count - received.size()));
+        const ssize_t n = platform::posix::RetryOnInterrupt(
+            [&] { return ::read(m_printer.Get(), buffer, std::min(sizeof buffer, count - received.size())); });
+        if (n <= 0) {
+            break;
+        }
+        received.append(buffer, static_cast<std::size_t>(n));
+    }
+    return received;
+}
+
+std::string PtyPair::Drain(std::chrono::milliseconds quiet) const
+{
+    std::string received;
+    char buffer[256];
+    while (platform::posix::WaitFor(m_printer.Get(), POLLIN, platform::posix::Clock::now() + quiet).revents != 0) {
+        const ssize_t n =
+            platform::posix::RetryOnInterrupt([&] { return ::read(m_printer.Get(), buffer, sizeof buffer); });
         if (n <= 0) {
             break;
         }
@@ -75,10 +113,7 @@ std::string PtyPair::Receive(std::size_t count, std::chrono::milliseconds timeou
 
 void PtyPair::HangUp()
 {
-    if (m_printer >= 0) {
-        ::close(m_printer);
-        m_printer = -1;
-    }
+    m_printer.Reset();
 }
 
 std::string Pattern(std::size_t length, std::size_t offset)

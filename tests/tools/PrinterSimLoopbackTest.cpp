@@ -1,17 +1,19 @@
 // printer-sim as a program, on loopback: the listening port is picked by the
 // kernel and answers go to the test's own socket.
 #include "DiscoveryPacket.h"
+#include "PollUntil.h"
+#include "RetryOnInterrupt.h"
+#include "UniqueFd.h"
 
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
-#include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <optional>
-#include <poll.h>
 #include <spawn.h>
 #include <string>
 #include <sys/socket.h>
@@ -21,7 +23,13 @@
 
 namespace {
 
-constexpr int kPatienceMs = 5000; // generous for sanitizer builds; only reached on failure
+using namespace std::chrono_literals;
+using platform::posix::Clock;
+using platform::posix::RetryOnInterrupt;
+using platform::posix::UniqueFd;
+using platform::posix::WaitFor;
+
+constexpr std::chrono::milliseconds kPatience(5000); // generous for sanitizer builds; only reached on failure
 
 // A running printer-sim whose event lines the test reads; stopped on destruction.
 class SimProcess {
@@ -31,39 +39,33 @@ public:
         int pipeFds[2];
         if (::pipe2(pipeFds, O_CLOEXEC) != 0)
             return;
+        m_out.Reset(pipeFds[0]);
+        const UniqueFd in(pipeFds[1]);
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
+        posix_spawn_file_actions_adddup2(&actions, in.Get(), STDOUT_FILENO);
         args.insert(args.begin(), PRINTER_SIM_PATH);
         std::vector<char *> argv;
         for (auto &a : args)
             argv.push_back(a.data());
         argv.push_back(nullptr);
-        if (::posix_spawn(&pid_, PRINTER_SIM_PATH, &actions, nullptr, argv.data(), environ) != 0)
-            pid_ = -1;
+        if (::posix_spawn(&m_pid, PRINTER_SIM_PATH, &actions, nullptr, argv.data(), environ) != 0)
+            m_pid = -1;
         posix_spawn_file_actions_destroy(&actions);
-        ::close(pipeFds[1]);
-        out_ = pipeFds[0];
     }
     SimProcess(const SimProcess &) = delete;
     SimProcess &operator=(const SimProcess &) = delete;
-    ~SimProcess()
-    {
-        Stop();
-        if (out_ >= 0)
-            ::close(out_);
-    }
+    ~SimProcess() { Stop(); }
 
     // Asks the simulator to end; its exit status, or -1 when it did not exit by itself.
     int Stop()
     {
-        if (pid_ <= 0)
+        if (m_pid <= 0)
             return -1;
-        ::kill(pid_, SIGTERM);
+        ::kill(m_pid, SIGTERM);
         int status = 0;
-        while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
-        }
-        pid_ = -1;
+        static_cast<void>(RetryOnInterrupt([&] { return ::waitpid(m_pid, &status, 0); }));
+        m_pid = -1;
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
 
@@ -71,22 +73,21 @@ public:
     std::optional<std::string> WaitForLine(const std::string &prefix)
     {
         for (;;) {
-            const auto newline = pending_.find('\n');
+            const auto newline = m_pending.find('\n');
             if (newline != std::string::npos) {
-                std::string line = pending_.substr(0, newline);
-                pending_.erase(0, newline + 1);
+                std::string line = m_pending.substr(0, newline);
+                m_pending.erase(0, newline + 1);
                 if (line.rfind(prefix, 0) == 0)
                     return line;
                 continue;
             }
-            pollfd p{out_, POLLIN, 0};
-            if (::poll(&p, 1, kPatienceMs) <= 0)
+            if (WaitFor(m_out.Get(), POLLIN, Clock::now() + kPatience).revents == 0)
                 return std::nullopt;
             char chunk[4096];
-            const ssize_t n = ::read(out_, chunk, sizeof chunk);
+            const ssize_t n = RetryOnInterrupt([&] { return ::read(m_out.Get(), chunk, sizeof chunk); });
             if (n <= 0)
                 return std::nullopt;
-            pending_.append(chunk, static_cast<std::size_t>(n));
+            m_pending.append(chunk, static_cast<std::size_t>(n));
         }
     }
 
@@ -98,26 +99,22 @@ public:
     }
 
 private:
-    pid_t pid_ = -1;
-    int out_ = -1;
-    std::string pending_;
+    pid_t m_pid = -1;
+    UniqueFd m_out;
+    std::string m_pending;
 };
 
 struct Udp {
-    Udp()
+    Udp() : fd(::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0))
     {
-        fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
         sockaddr_in local{};
         local.sin_family = AF_INET;
         local.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         socklen_t length = sizeof local;
-        ::bind(fd, reinterpret_cast<sockaddr *>(&local), length);
-        ::getsockname(fd, reinterpret_cast<sockaddr *>(&local), &length);
+        ::bind(fd.Get(), reinterpret_cast<sockaddr *>(&local), length);
+        ::getsockname(fd.Get(), reinterpret_cast<sockaddr *>(&local), &length);
         port = ntohs(local.sin_port);
     }
-    Udp(const Udp &) = delete;
-    Udp &operator=(const Udp &) = delete;
-    ~Udp() { ::close(fd); }
 
     void SendTo(std::uint16_t toPort, const lomex::DiscoveryPacket &packet) const
     {
@@ -125,7 +122,7 @@ struct Udp {
         to.sin_family = AF_INET;
         to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         to.sin_port = htons(toPort);
-        ASSERT_EQ(::sendto(fd, packet.data(), packet.size(), 0, reinterpret_cast<sockaddr *>(&to), sizeof to),
+        ASSERT_EQ(::sendto(fd.Get(), packet.data(), packet.size(), 0, reinterpret_cast<sockaddr *>(&to), sizeof to),
                   static_cast<ssize_t>(packet.size()));
     }
 
@@ -133,16 +130,15 @@ struct Udp {
         std::vector<std::uint8_t> bytes;
         std::string from;
     };
-    std::optional<Got> Receive(int timeoutMs = kPatienceMs) const
+    std::optional<Got> Receive(std::chrono::milliseconds timeout = kPatience) const
     {
-        pollfd p{fd, POLLIN, 0};
-        if (::poll(&p, 1, timeoutMs) <= 0)
+        if (WaitFor(fd.Get(), POLLIN, Clock::now() + timeout).revents == 0)
             return std::nullopt;
         Got got{std::vector<std::uint8_t>(128), {}};
         sockaddr_in from{};
         socklen_t length = sizeof from;
         const ssize_t n =
-            ::recvfrom(fd, got.bytes.data(), got.bytes.size(), 0, reinterpret_cast<sockaddr *>(&from), &length);
+            ::recvfrom(fd.Get(), got.bytes.data(), got.bytes.size(), 0, reinterpret_cast<sockaddr *>(&from), &length);
         if (n < 0)
             return std::nullopt;
         got.bytes.resize(static_cast<std::size_t>(n));
@@ -150,7 +146,7 @@ struct Udp {
         return got;
     }
 
-    int fd = -1;
+    UniqueFd fd;
     std::uint16_t port = 0;
 };
 
@@ -173,7 +169,7 @@ TEST(PrinterSimLoopback, AnswersASearchAfterItsDelayOnlyToTheRequestersReplyPort
     ASSERT_NE(simPort, 0);
 
     sender.SendTo(simPort, lomex::MakeSearchRequest());
-    EXPECT_FALSE(pc.Receive(100)) << "answered before its delay";
+    EXPECT_FALSE(pc.Receive(100ms)) << "answered before its delay";
 
     const auto oversize = pc.Receive();
     ASSERT_TRUE(oversize);
@@ -188,7 +184,7 @@ TEST(PrinterSimLoopback, AnswersASearchAfterItsDelayOnlyToTheRequestersReplyPort
         std::snprintf(ip, sizeof ip, "%u.%u.%u.%u", s.ip[0], s.ip[1], s.ip[2], s.ip[3]);
         EXPECT_STREQ(ip, address);
     }
-    EXPECT_FALSE(sender.Receive(0)) << "an answer went to the request's source port";
+    EXPECT_FALSE(sender.Receive(0ms)) << "an answer went to the request's source port";
     EXPECT_TRUE(sim.WaitForLine("reply to=127.0.0.1:" + std::to_string(pc.port) + " from=127.0.0.12 "));
     EXPECT_EQ(sim.Stop(), 0);
     EXPECT_TRUE(sim.WaitForLine("stopped "));

@@ -48,16 +48,16 @@ std::string DescribeSettings(const lomex::PrinterNetSettings &s)
 }
 
 SimPrinters::SimPrinters(const SimOptions &options)
-    : oversizeFirst_(options.oversizeFirst), replyPort_(options.replyPort)
+    : m_oversizeFirst(options.oversizeFirst), m_replyPort(options.replyPort)
 {
-    printers_.reserve(options.count);
+    m_printers.reserve(options.count);
     for (unsigned i = 0; i < options.count; ++i) {
         Printer printer;
         printer.settings = options.first;
         printer.settings.ip = AddToBytes(options.first.ip, i);
         printer.settings.mac = AddToBytes(options.first.mac, i);
         printer.address = printer.settings.ip;
-        printers_.push_back(printer);
+        m_printers.push_back(printer);
     }
 }
 
@@ -95,13 +95,13 @@ Handling SimPrinters::Search(const lomex::DiscoveryPacket &, const std::string &
 {
     Handling handling{"search from=" + peer, {}};
     const std::string to = Destination(peer);
-    if (oversizeFirst_) {
-        Answer oversize{printers_.front().address, std::vector<std::uint8_t>(kOversizeLength, 0xAA), {}};
+    if (m_oversizeFirst) {
+        Answer oversize{m_printers.front().address, std::vector<std::uint8_t>(kOversizeLength, 0xAA), {}};
         oversize.event = "oversize to=" + to + " from=" + lomex::FormatAddress(oversize.from) +
                          " bytes=" + std::to_string(kOversizeLength);
         handling.answers.push_back(std::move(oversize));
     }
-    for (const Printer &printer : printers_)
+    for (const Printer &printer : m_printers)
         handling.answers.push_back(Reply(printer, kSearchReplyCommand, "reply to=" + to));
     return handling;
 }
@@ -138,13 +138,13 @@ Handling SimPrinters::Commit(const lomex::DiscoveryPacket &commit, const std::st
 SimPrinters::Printer *SimPrinters::FindByMac(const lomex::MacBytes &mac)
 {
     const auto it =
-        std::find_if(printers_.begin(), printers_.end(), [&mac](const Printer &p) { return p.settings.mac == mac; });
-    return it == printers_.end() ? nullptr : &*it;
+        std::find_if(m_printers.begin(), m_printers.end(), [&mac](const Printer &p) { return p.settings.mac == mac; });
+    return it == m_printers.end() ? nullptr : &*it;
 }
 
 bool SimPrinters::IsOwnAddress(const lomex::Ipv4Bytes &address) const
 {
-    return std::any_of(printers_.begin(), printers_.end(),
+    return std::any_of(m_printers.begin(), m_printers.end(),
                        [&address](const Printer &p) { return p.address == address; });
 }
 
@@ -160,7 +160,7 @@ Answer SimPrinters::Reply(const Printer &printer, std::uint8_t command, const st
 
 std::string SimPrinters::Destination(const std::string &peer) const
 {
-    return peer.substr(0, peer.find(':')) + ":" + lomex::FormatPort(replyPort_);
+    return peer.substr(0, peer.find(':')) + ":" + lomex::FormatPort(m_replyPort);
 }
 
 } // namespace printersim

@@ -46,9 +46,9 @@ public:
 
     Handling Handle(const Received &datagram);
 
-    std::size_t Count() const { return printers_.size(); }
-    const lomex::PrinterNetSettings &Settings(std::size_t index) const { return printers_.at(index).settings; }
-    const lomex::Ipv4Bytes &Address(std::size_t index) const { return printers_.at(index).address; }
+    std::size_t Count() const { return m_printers.size(); }
+    const lomex::PrinterNetSettings &Settings(std::size_t index) const { return m_printers.at(index).settings; }
+    const lomex::Ipv4Bytes &Address(std::size_t index) const { return m_printers.at(index).address; }
 
 private:
     struct Printer {
@@ -65,9 +65,9 @@ private:
     Answer Reply(const Printer &printer, std::uint8_t command, const std::string &what) const;
     std::string Destination(const std::string &peerAddress) const;
 
-    std::vector<Printer> printers_;
-    bool oversizeFirst_;
-    std::uint16_t replyPort_;
+    std::vector<Printer> m_printers;
+    bool m_oversizeFirst;
+    std::uint16_t m_replyPort;
 };
 
 // "key=value" texts of one printer's settings, as the event lines show them.

@@ -1,9 +1,11 @@
 // printer-sim: a simulated printer of the family on the discovery port, for
 // tests and demonstrations. One line per event on standard output.
+#include "PollUntil.h"
 #include "SettingsText.h"
 #include "SimOptions.h"
 #include "SimPrinters.h"
 #include "UdpSocket.h"
+#include "UniqueFd.h"
 
 #include <algorithm>
 #include <array>
@@ -22,7 +24,7 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using Clock = platform::posix::Clock;
 
 // Each line carries the wall-clock time, so a benchmark can line printers' events up
 // with a search running in another process (and another network namespace).
@@ -40,6 +42,7 @@ struct PendingAnswer {
     printersim::Answer answer;
 };
 
+// SIGINT and SIGTERM as a descriptor that poll() watches; they no longer end the process by themselves.
 class SignalFd {
 public:
     SignalFd()
@@ -49,27 +52,18 @@ public:
         sigaddset(&set, SIGINT);
         sigaddset(&set, SIGTERM);
         if (::sigprocmask(SIG_BLOCK, &set, nullptr) == 0)
-            fd_ = ::signalfd(-1, &set, SFD_CLOEXEC | SFD_NONBLOCK);
+            m_fd.Reset(::signalfd(-1, &set, SFD_CLOEXEC | SFD_NONBLOCK));
     }
-    SignalFd(const SignalFd &) = delete;
-    SignalFd &operator=(const SignalFd &) = delete;
-    ~SignalFd()
-    {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    int Fd() const { return fd_; }
+    int Fd() const { return m_fd.Get(); }
 
 private:
-    int fd_ = -1;
+    platform::posix::UniqueFd m_fd;
 };
 
-int PollTimeoutMs(const std::deque<PendingAnswer> &pending)
+// The next answer's due time, or no deadline when none waits.
+platform::posix::Deadline NextDue(const std::deque<PendingAnswer> &pending)
 {
-    if (pending.empty())
-        return -1;
-    const auto wait = std::chrono::ceil<std::chrono::milliseconds>(pending.front().due - Clock::now());
-    return wait.count() < 0 ? 0 : static_cast<int>(wait.count());
+    return pending.empty() ? platform::posix::kNoDeadline : pending.front().due;
 }
 
 int Run(const printersim::SimOptions &options)
@@ -99,10 +93,10 @@ int Run(const printersim::SimOptions &options)
     // Answers wait here for the delay; they keep their order.
     std::deque<PendingAnswer> pending;
     for (;;) {
-        pollfd fds[2] = {{socket.fd(), POLLIN, 0}, {signals.Fd(), POLLIN, 0}};
-        const int ready = ::poll(fds, 2, PollTimeoutMs(pending));
-        if (ready < 0 && errno != EINTR) {
-            std::fprintf(stderr, "printer-sim: poll: %s\n", std::strerror(errno));
+        pollfd fds[2] = {{socket.Fd(), POLLIN, 0}, {signals.Fd(), POLLIN, 0}};
+        const auto [ready, pollError] = platform::posix::PollUntil(fds, NextDue(pending));
+        if (pollError != 0) {
+            std::fprintf(stderr, "printer-sim: poll: %s\n", std::strerror(pollError));
             return 1;
         }
         if (ready > 0 && (fds[1].revents & POLLIN) != 0) {
