@@ -40,6 +40,10 @@ version=$(dpkg-deb -f "$runtime" Version)
 [[ "$(dpkg-deb -f "$dev" Depends)" == *"printer-setup-tools (= $version)"* ]] ||
     fail "-dev does not depend on printer-setup-tools (= $version): $(dpkg-deb -f "$dev" Depends)"
 
+# Debian's checks: warnings are reported, errors fail.
+lintian --fail-on error "$runtime" "$dev" ||
+    fail "lintian found errors in the packages"
+
 root=$scratch/root
 dpkg-deb -x "$runtime" "$root"
 dpkg-deb -x "$dev" "$root"
