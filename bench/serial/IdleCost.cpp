@@ -2,6 +2,7 @@
 
 #include "Brandel.h"
 #include "PtyPair.h"
+#include "StreamingPrinter.h"
 #include "WakeEvent.h"
 
 #include <fcntl.h>
@@ -79,46 +80,6 @@ private:
     HWND m_handle;
 };
 
-// Sends a stream as fast as the port takes it, until all of it went or it is stopped.
-class Printer {
-public:
-    Printer(int fd, std::string_view stream) : m_thread([this, fd, stream] { Run(fd, stream); }) {}
-    ~Printer()
-    {
-        m_stop.Signal();
-        m_thread.join();
-    }
-    Printer(const Printer &) = delete;
-    Printer &operator=(const Printer &) = delete;
-
-    std::size_t Sent() const { return m_sent.load(); }
-
-private:
-    void Run(int fd, std::string_view rest)
-    {
-        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
-        while (!rest.empty()) {
-            const ssize_t n = ::write(fd, rest.data(), std::min<std::size_t>(rest.size(), 1024));
-            if (n > 0) {
-                rest.remove_prefix(static_cast<std::size_t>(n));
-                m_sent += static_cast<std::size_t>(n);
-                continue;
-            }
-            if (n < 0 && errno != EAGAIN && errno != EINTR) {
-                return;
-            }
-            std::array<pollfd, 2> fds{{{fd, POLLOUT, 0}, {m_stop.Fd(), POLLIN, 0}}};
-            if ((::poll(fds.data(), fds.size(), -1) < 0 && errno != EINTR) || (fds[1].revents & POLLIN) != 0) {
-                return;
-            }
-        }
-    }
-
-    const platform::WakeEvent m_stop;
-    std::atomic<std::size_t> m_sent{0};
-    std::thread m_thread;
-};
-
 // The port open through the library, closed at the end.
 class OpenPort {
 public:
@@ -148,7 +109,7 @@ IdleSample Measure(const Window &window, const Handler &handler, std::chrono::mi
 }
 
 // The printer stops getting rid of bytes: nothing more went out for a while.
-void WaitUntilHeldBack(const Printer &printer)
+void WaitUntilHeldBack(const StreamingPrinter &printer)
 {
     std::size_t last = 0;
     for (int still = 0; still < 5;) {
@@ -188,7 +149,7 @@ std::optional<IdleSample> MeasureIdle(IdleState state, std::chrono::milliseconds
     }
     case IdleState::FullQueue: {
         const std::string stream(256 * 1024, 'x');
-        const Printer printer(pty.PrinterFd(), stream);
+        const StreamingPrinter printer(pty.PrinterFd(), stream);
         WaitUntilHeldBack(printer);
         if (printer.Sent() >= stream.size()) {
             return std::nullopt;

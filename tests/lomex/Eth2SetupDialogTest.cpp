@@ -1,4 +1,5 @@
 #include "Eth2SetupFixture.h"
+#include "WindowDrag.h"
 
 #include "CommonControls.h"
 #include "Shell.h"
@@ -203,18 +204,6 @@ TEST_F(Eth2SetupTest, EscapeClosesWithCancel)
     EXPECT_TRUE(boxes.empty());
 }
 
-// Pressed at `from` (dialog coordinates), moved to `to` and let go there; the window hands each
-// event to whatever lies under the pointer, which stays put while the window moves.
-void Drag(QWidget *dialog, QPoint from, QPoint to)
-{
-    QWindow *window = dialog->windowHandle();
-    QTest::mousePress(window, Qt::LeftButton, {}, from);
-    const QPoint pointer = dialog->mapToGlobal(to);
-    QTest::mouseMove(window, to);
-    QTest::mouseRelease(window, Qt::LeftButton, {}, dialog->mapFromGlobal(pointer));
-    QCoreApplication::processEvents();
-}
-
 TEST_F(Eth2SetupTest, DraggingTheBackgroundMovesTheDialogAndDraggingAControlDoesNot)
 {
     const auto dialog = OpenDialog();
@@ -223,12 +212,12 @@ TEST_F(Eth2SetupTest, DraggingTheBackgroundMovesTheDialogAndDraggingAControlDoes
     const QPoint background(3, 3);
     ASSERT_EQ(dialog->childAt(background), nullptr);
 
-    Drag(dialog.get(), background, background + QPoint(25, 15));
+    DragThroughWindow(dialog.get(), background, background + QPoint(25, 15));
     EXPECT_EQ(dialog->pos(), start + QPoint(25, 15));
 
     // EXIT let go of beside itself does not close the dialog; the list is no handle either.
     for (QWidget *control : {dialog->m_btnExit.GetSafeHwnd(), ListOf(*dialog)->viewport()}) {
-        Drag(dialog.get(), control->mapTo(dialog.get(), control->rect().center()), background);
+        DragThroughWindow(dialog.get(), control->mapTo(dialog.get(), control->rect().center()), background);
         EXPECT_EQ(dialog->pos(), start + QPoint(25, 15)) << control->metaObject()->className();
     }
     EXPECT_TRUE(dialog->isVisible());

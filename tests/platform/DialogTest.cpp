@@ -4,6 +4,7 @@
 #include "MessageBox.h"
 #include "ModalRun.h"
 #include "ModuleResources.h"
+#include "WindowDrag.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -95,19 +96,6 @@ public:
         return QRect(0, 0, width(), kBandHeight).contains(mapFromGlobal(screenPoint)) ? HTCAPTION : HTCLIENT;
     }
 };
-
-// Presses the left button at `from` (dialog coordinates), moves to `to` and lets go there. The
-// events enter through the window, which hands them to whatever lies under the pointer, a control
-// or the dialog's own surface. The pointer stays where it was moved to while the window moves.
-void drag(QWidget *dialog, QPoint from, QPoint to)
-{
-    QWindow *window = dialog->windowHandle();
-    QTest::mousePress(window, Qt::LeftButton, {}, from);
-    const QPoint pointer = dialog->mapToGlobal(to);
-    QTest::mouseMove(window, to);
-    QTest::mouseRelease(window, Qt::LeftButton, {}, dialog->mapFromGlobal(pointer));
-    QCoreApplication::processEvents();
-}
 
 void rightClick(QWidget *dialog, QPoint at)
 {
@@ -317,7 +305,7 @@ TEST_P(CaptionDragTest, OnlyThePressOnTheCaptionItselfMovesTheWindow)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
     const QPoint start = dialog.pos();
 
-    drag(&dialog, c.from, c.to);
+    DragThroughWindow(&dialog, c.from, c.to);
     EXPECT_EQ(dialog.pos(), start + c.moved);
     EXPECT_EQ(dialog.actions, c.actions);
     EXPECT_TRUE(dialog.isVisible());
@@ -339,7 +327,7 @@ TEST(Dialog, SurfaceDoesNotDragWithoutACaption)
     dialog.move(100, 100);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
     const QPoint start = dialog.pos();
-    drag(&dialog, {80, 8}, {110, 48});
+    DragThroughWindow(&dialog, {80, 8}, {110, 48});
     EXPECT_EQ(dialog.pos(), start);
 }
 

@@ -4,6 +4,7 @@
 #include "OpenSettings.h"
 
 #include "PtyPair.h"
+#include "StreamingPrinter.h"
 #include "TestWindow.h"
 #include "WakeEvent.h"
 
@@ -22,51 +23,6 @@
 #include <thread>
 
 namespace {
-
-// The printer: sends a stream as fast as the port takes it, until all of it went or it is told
-// to stop, so a test that fails still ends.
-class Printer {
-public:
-    Printer(int fd, std::string_view stream) : m_thread([this, fd, stream] { Run(fd, stream); }) {}
-    ~Printer()
-    {
-        m_stop.Signal();
-        m_thread.join();
-    }
-    Printer(const Printer &) = delete;
-    Printer &operator=(const Printer &) = delete;
-
-    std::size_t Sent() const { return m_sent.load(); }
-
-private:
-    void Run(int fd, std::string_view rest)
-    {
-        constexpr std::size_t kChunk = 1024;
-        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
-        while (!rest.empty()) {
-            const ssize_t n = ::write(fd, rest.data(), std::min(rest.size(), kChunk));
-            if (n > 0) {
-                rest.remove_prefix(static_cast<std::size_t>(n));
-                m_sent += static_cast<std::size_t>(n);
-                continue;
-            }
-            if (n < 0 && errno != EAGAIN && errno != EINTR) {
-                return;
-            }
-            std::array<pollfd, 2> fds{{{fd, POLLOUT, 0}, {m_stop.Fd(), POLLIN, 0}}};
-            if (::poll(fds.data(), fds.size(), -1) < 0 && errno != EINTR) {
-                return;
-            }
-            if ((fds[1].revents & POLLIN) != 0) {
-                return;
-            }
-        }
-    }
-
-    const platform::WakeEvent m_stop;
-    std::atomic<std::size_t> m_sent{0};
-    std::thread m_thread;
-};
 
 // What a read entry does: takes from the queue and wakes a watch thread that waits for room.
 std::string TakeAll(CPorts &port)
@@ -91,7 +47,7 @@ TEST(FullReceiveQueue, HoldsThePrinterBackAndLosesNothingOnceReadsResume)
     const std::string stream = Pattern(200 * 1024);
     std::string received;
     {
-        const Printer printer(pty.PrinterFd(), stream);
+        const StreamingPrinter printer(pty.PrinterFd(), stream);
         // Every burst the watch thread stores ends with a message, the one that filled the queue too.
         const bool full = window.PumpUntil([&] { return port.m_RxQueue.Free() == 0; });
         EXPECT_TRUE(full) << port.m_RxQueue.Held() << " bytes held";

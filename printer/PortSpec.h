@@ -1,0 +1,56 @@
+#pragma once
+// Where a printer is reached, as the user writes it:
+//   COM3[:19200[,8N1[,rtscts]]]   a serial port by its COM name, with line settings
+//   usb                            the USB printer the link finds
+//   tcp:HOST[:PORT]                raw TCP, port 9100 unless given
+// The same text is what the settings file keeps, so FormatPortSpec(ParsePortSpec(x)) is the
+// canonical form of x.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <variant>
+
+namespace printer {
+
+enum class Parity { None, Odd, Even, Mark, Space };
+// What the serial library offers: 7 or 8 data bits, and RTS/CTS or no handshake (it never takes
+// XON/XOFF, which would eat those bytes out of the printer's answers).
+enum class Handshake { None, RtsCts };
+
+struct SerialPortSpec {
+    std::string name; // "COM3"
+    int baudRate = 9600;
+    int dataBits = 8; // 7 or 8
+    Parity parity = Parity::None;
+    int stopBits = 1; // 1 or 2
+    Handshake handshake = Handshake::None;
+
+    friend bool operator==(const SerialPortSpec &, const SerialPortSpec &) = default;
+};
+
+struct UsbPortSpec {
+    friend bool operator==(const UsbPortSpec &, const UsbPortSpec &) = default;
+};
+
+inline constexpr std::uint16_t kRawTcpPort = 9100;
+
+struct TcpPortSpec {
+    std::string host;
+    std::uint16_t port = kRawTcpPort;
+
+    friend bool operator==(const TcpPortSpec &, const TcpPortSpec &) = default;
+};
+
+using PortSpec = std::variant<SerialPortSpec, UsbPortSpec, TcpPortSpec>;
+
+// A description that cannot be used; `message` names the part that is wrong.
+struct PortSpecError {
+    std::string message;
+};
+
+std::variant<PortSpec, PortSpecError> ParsePortSpec(std::string_view text);
+
+std::string FormatPortSpec(const PortSpec &spec);
+
+} // namespace printer

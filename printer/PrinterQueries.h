@@ -1,0 +1,31 @@
+#pragma once
+// The questions port set-up and printer-cli ask a printer: is it ready, and what is it.
+
+#include "Connection.h"
+#include "EscPos.h"
+
+#include <chrono>
+#include <optional>
+#include <string>
+
+namespace printer {
+
+// How long one answer may take; a real-time status comes back within a few milliseconds even
+// from a busy printer, an identity within a few hundred.
+inline constexpr std::chrono::milliseconds kAnswerTime{1000};
+
+// The four real-time statuses. ConnectionError when the printer does not answer one of them or
+// answers with something that is not a status.
+escpos::PrinterStatus QueryStatus(Connection &connection, std::chrono::milliseconds answerTime = kAnswerTime);
+
+struct PrinterIdentity {
+    std::optional<std::string> firmware;
+    std::optional<std::string> maker;
+    std::optional<std::string> model;
+};
+
+// The printer's own texts. A printer may leave one out; ConnectionError when it answers none of
+// them or answers one with something that is not a text.
+PrinterIdentity QueryIdentity(Connection &connection, std::chrono::milliseconds answerTime = kAnswerTime);
+
+} // namespace printer

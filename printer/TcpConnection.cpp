@@ -1,0 +1,134 @@
+#include "TcpConnection.h"
+
+#include "RetryOnInterrupt.h"
+
+#include <fcntl.h>
+#include <netdb.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <memory>
+
+namespace printer {
+namespace {
+
+using platform::posix::RetryOnInterrupt;
+using platform::posix::UniqueFd;
+
+struct AddressListFree {
+    void operator()(addrinfo *list) const noexcept { ::freeaddrinfo(list); }
+};
+
+std::string SystemText(int error)
+{
+    return std::strerror(error);
+}
+
+// One non-blocking connect to `address`, waited for until `deadline`; the errno on failure.
+int ConnectOnce(const addrinfo &address, Deadline deadline, UniqueFd &connected)
+{
+    UniqueFd socket(
+        ::socket(address.ai_family, address.ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, address.ai_protocol));
+    if (!socket)
+        return errno;
+    if (::connect(socket.Get(), address.ai_addr, address.ai_addrlen) != 0) {
+        if (errno != EINPROGRESS && errno != EINTR)
+            return errno;
+        const auto waited = platform::posix::WaitFor(socket.Get(), POLLOUT, deadline);
+        if (waited.error != 0)
+            return waited.error;
+        if (waited.revents == 0)
+            return ETIMEDOUT;
+        int error = 0;
+        socklen_t length = sizeof error;
+        if (::getsockopt(socket.Get(), SOL_SOCKET, SO_ERROR, &error, &length) != 0)
+            return errno;
+        if (error != 0)
+            return error;
+    }
+    // Commands are small and an answer is awaited after each: no waiting to fill a segment.
+    const int on = 1;
+    ::setsockopt(socket.Get(), IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+    connected = std::move(socket);
+    return 0;
+}
+
+} // namespace
+
+TcpConnection::TcpConnection(const TcpPortSpec &spec, Deadline deadline) : m_description(FormatPortSpec(spec))
+{
+    addrinfo hints{};
+    hints.ai_family = AF_UNSPEC;
+    hints.ai_socktype = SOCK_STREAM;
+    addrinfo *found = nullptr;
+    const int resolved = ::getaddrinfo(spec.host.c_str(), std::to_string(spec.port).c_str(), &hints, &found);
+    if (resolved != 0)
+        throw ConnectionError(m_description + ": cannot find " + spec.host + " (" + ::gai_strerror(resolved) + ")");
+    const std::unique_ptr<addrinfo, AddressListFree> list(found);
+
+    int lastError = EHOSTUNREACH;
+    for (const addrinfo *address = list.get(); address; address = address->ai_next) {
+        lastError = ConnectOnce(*address, deadline, m_socket);
+        if (lastError == 0)
+            return;
+    }
+    if (lastError == ETIMEDOUT)
+        throw ConnectionError(m_description + ": the printer did not answer in time");
+    throw ConnectionError(m_description + ": cannot connect (" + SystemText(lastError) + ")");
+}
+
+void TcpConnection::Send(std::span<const std::uint8_t> bytes, Deadline deadline)
+{
+    // MSG_NOSIGNAL is not available through write(); a printer that closed must not end the
+    // program with SIGPIPE, so the socket's writes go through send().
+    std::size_t sent = 0;
+    while (sent < bytes.size()) {
+        const ssize_t n = RetryOnInterrupt(
+            [&] { return ::send(m_socket.Get(), bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL); });
+        if (n > 0) {
+            sent += static_cast<std::size_t>(n);
+            continue;
+        }
+        if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK)
+            throw ConnectionError(m_description + ": sending failed (" + SystemText(errno) + ")");
+        const auto waited = platform::posix::WaitFor(m_socket.Get(), POLLOUT, deadline);
+        if (waited.error != 0)
+            throw ConnectionError(m_description + ": sending failed (" + SystemText(waited.error) + ")");
+        if (waited.revents == 0)
+            throw ConnectionError(m_description + ": the printer took no data in time");
+    }
+}
+
+std::size_t TcpConnection::Receive(std::span<std::uint8_t> buffer, Deadline deadline)
+{
+    if (buffer.empty())
+        return 0;
+    for (;;) {
+        const ssize_t n = RetryOnInterrupt([&] { return ::recv(m_socket.Get(), buffer.data(), buffer.size(), 0); });
+        if (n > 0)
+            return static_cast<std::size_t>(n);
+        if (n == 0)
+            throw ConnectionError(m_description + ": the printer closed the connection");
+        if (errno != EAGAIN && errno != EWOULDBLOCK)
+            throw ConnectionError(m_description + ": receiving failed (" + SystemText(errno) + ")");
+        const auto waited = platform::posix::WaitFor(m_socket.Get(), POLLIN, deadline);
+        if (waited.error != 0)
+            throw ConnectionError(m_description + ": receiving failed (" + SystemText(waited.error) + ")");
+        if (waited.revents == 0)
+            return 0;
+    }
+}
+
+void TcpConnection::Discard()
+{
+    std::uint8_t sink[512];
+    while (RetryOnInterrupt([&] { return ::recv(m_socket.Get(), sink, sizeof sink, MSG_DONTWAIT); }) > 0) {
+    }
+}
+
+} // namespace printer

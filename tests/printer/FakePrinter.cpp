@@ -1,0 +1,105 @@
+#include "FakePrinter.h"
+
+#include "PollUntil.h"
+#include "RetryOnInterrupt.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <stdexcept>
+
+using platform::posix::RetryOnInterrupt;
+using platform::posix::UniqueFd;
+
+FakePrinter::FakePrinter(Script script) : m_script(std::move(script))
+{
+    m_listener.Reset(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    if (!m_listener || ::bind(m_listener.Get(), reinterpret_cast<sockaddr *>(&address), sizeof address) != 0 ||
+        ::listen(m_listener.Get(), 1) != 0 ||
+        ::getsockname(m_listener.Get(), reinterpret_cast<sockaddr *>(&address), &length) != 0)
+        throw std::runtime_error("fake printer: no loopback port");
+    m_port = ntohs(address.sin_port);
+    m_thread = std::thread([this] { Accept(); });
+}
+
+FakePrinter::FakePrinter(Script script, int stream) : m_script(std::move(script))
+{
+    m_thread = std::thread([this, stream] { Serve(stream); });
+}
+
+FakePrinter::~FakePrinter()
+{
+    m_stop.Signal();
+    m_thread.join();
+}
+
+std::string FakePrinter::Received() const
+{
+    const std::lock_guard<std::mutex> hold(m_lock);
+    return m_received;
+}
+
+void FakePrinter::Accept()
+{
+    pollfd waiting[2] = {{m_listener.Get(), POLLIN, 0}, {m_stop.Fd(), POLLIN, 0}};
+    if (platform::posix::PollUntil(waiting, platform::posix::kNoDeadline).error != 0 || waiting[1].revents != 0)
+        return;
+    const UniqueFd connection(
+        RetryOnInterrupt([&] { return ::accept4(m_listener.Get(), nullptr, nullptr, SOCK_CLOEXEC); }));
+    if (connection)
+        Serve(connection.Get());
+}
+
+void FakePrinter::Serve(int stream)
+{
+    std::string pending;
+    for (;;) {
+        pollfd both[2] = {{stream, POLLIN, 0}, {m_stop.Fd(), POLLIN, 0}};
+        if (platform::posix::PollUntil(both, platform::posix::kNoDeadline).error != 0 || both[1].revents != 0)
+            return;
+        char buffer[512];
+        const ssize_t n = RetryOnInterrupt([&] { return ::read(stream, buffer, sizeof buffer); });
+        if (n <= 0)
+            return;
+        {
+            const std::lock_guard<std::mutex> hold(m_lock);
+            m_received.append(buffer, static_cast<std::size_t>(n));
+            if (m_script.closeAfter != 0 && m_received.size() >= m_script.closeAfter)
+                return;
+        }
+        if (m_script.echo) {
+            if (RetryOnInterrupt([&] { return Put(stream, buffer, static_cast<std::size_t>(n)); }) != n)
+                return;
+            continue;
+        }
+        pending.append(buffer, static_cast<std::size_t>(n));
+        Answer(stream, pending);
+    }
+}
+
+ssize_t FakePrinter::Put(int stream, const char *bytes, std::size_t length) const
+{
+    // A socket whose reader has gone must not end the test program with SIGPIPE.
+    if (m_listener)
+        return RetryOnInterrupt([&] { return ::send(stream, bytes, length, MSG_NOSIGNAL); });
+    return RetryOnInterrupt([&] { return ::write(stream, bytes, length); });
+}
+
+void FakePrinter::Answer(int stream, std::string &pending)
+{
+    while (pending.size() >= 3) {
+        const Command command{static_cast<std::uint8_t>(pending[0]), static_cast<std::uint8_t>(pending[1]),
+                              static_cast<std::uint8_t>(pending[2])};
+        pending.erase(0, 3);
+        const auto answer = m_script.answers.find(command);
+        if (answer != m_script.answers.end() && !answer->second.empty())
+            Put(stream, answer->second.data(), answer->second.size());
+    }
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "UniqueFd.h"
+#include "WakeEvent.h"
+
+#include <sys/types.h>
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <string>
+#include <thread>
+
+// A printer that answers the three-byte commands it was given answers for, says nothing to the
+// others, and keeps what it received; with `echo` it sends back every byte instead. It listens on
+// a loopback TCP port for one connection, or serves the printer side of a pseudo-terminal.
+class FakePrinter {
+public:
+    using Command = std::array<std::uint8_t, 3>;
+    struct Script {
+        std::map<Command, std::string> answers;
+        bool echo = false;
+        // Closes the connection after this many received bytes (0: never).
+        std::size_t closeAfter = 0;
+    };
+
+    // On a loopback TCP port.
+    explicit FakePrinter(Script script);
+    // On `stream`, which stays the caller's.
+    FakePrinter(Script script, int stream);
+    ~FakePrinter();
+    FakePrinter(const FakePrinter &) = delete;
+    FakePrinter &operator=(const FakePrinter &) = delete;
+
+    std::uint16_t Port() const { return m_port; }
+    std::string Received() const;
+
+private:
+    void Accept();
+    void Serve(int stream);
+    void Answer(int stream, std::string &pending);
+    ssize_t Put(int stream, const char *bytes, std::size_t length) const;
+
+    Script m_script;
+    platform::posix::UniqueFd m_listener;
+    std::uint16_t m_port = 0;
+    const platform::WakeEvent m_stop;
+    mutable std::mutex m_lock;
+    std::string m_received;
+    std::thread m_thread;
+};

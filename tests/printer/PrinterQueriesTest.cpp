@@ -1,0 +1,155 @@
+// Status and identity asked over a real TCP connection of a printer played on loopback.
+#include "PrinterQueries.h"
+#include "FakePrinter.h"
+#include "TcpConnection.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+using namespace printer;
+using namespace std::chrono_literals;
+using namespace std::string_literals;
+
+namespace {
+
+// Short, so that a printer that keeps quiet fails the test quickly.
+constexpr auto kQuickAnswer = 300ms;
+
+const FakePrinter::Command kStatus1{0x10, 0x04, 1}, kStatus2{0x10, 0x04, 2}, kStatus3{0x10, 0x04, 3},
+    kStatus4{0x10, 0x04, 4}, kFirmware{0x1D, 'I', 0x41}, kMaker{0x1D, 'I', 0x42}, kModel{0x1D, 'I', 0x43};
+
+FakePrinter::Script Statuses(const char *printer, const char *offline, const char *error, const char *paper)
+{
+    return {{{kStatus1, printer}, {kStatus2, offline}, {kStatus3, error}, {kStatus4, paper}}};
+}
+
+TcpConnection Connect(const FakePrinter &printer)
+{
+    return TcpConnection(TcpPortSpec{"127.0.0.1", printer.Port()}, platform::posix::Clock::now() + 2s);
+}
+
+std::string ErrorOf(const std::function<void()> &action)
+{
+    try {
+        action();
+    } catch (const ConnectionError &error) {
+        return error.what();
+    }
+    return "(no error)";
+}
+
+} // namespace
+
+TEST(PrinterQueries, StatusComesFromTheFourRealTimeAnswers)
+{
+    const struct {
+        FakePrinter::Script script;
+        const char *line;
+    } cases[] = {
+        {Statuses("\x12", "\x12", "\x12", "\x12"), "online"},
+        {Statuses("\x1A", "\x16", "\x12", "\x12"), "offline: cover open"},
+        {Statuses("\x1A", "\x32", "\x12", "\x7E"), "offline: paper end"},
+        {Statuses("\x12", "\x12", "\x12", "\x1E"), "online (paper near end)"},
+    };
+    for (const auto &c : cases) {
+        const FakePrinter printer(c.script);
+        TcpConnection connection = Connect(printer);
+        EXPECT_EQ(escpos::DescribeStatus(QueryStatus(connection, kQuickAnswer)), c.line);
+        EXPECT_EQ(printer.Received(), "\x10\x04\x01\x10\x04\x02\x10\x04\x03\x10\x04\x04"s);
+    }
+}
+
+TEST(PrinterQueries, APrinterThatKeepsQuietOrAnswersGarbageIsAClearError)
+{
+    const struct {
+        FakePrinter::Script script;
+        const char *message;
+    } cases[] = {
+        {Statuses("\x12", "\x12", "", "\x12"), "the printer does not answer the status request"},
+        {Statuses("\x12", "A", "\x12", "\x12"), "answered the status request with 0x41, which is not a status"},
+        {{}, "the printer does not answer the status request"},
+    };
+    for (const auto &c : cases) {
+        const FakePrinter printer(c.script);
+        TcpConnection connection = Connect(printer);
+        const std::string error = ErrorOf([&] { QueryStatus(connection, kQuickAnswer); });
+        EXPECT_NE(error.find(c.message), std::string::npos) << error;
+        EXPECT_EQ(error.rfind("tcp:127.0.0.1:", 0), 0u) << "the message names the port: " << error;
+    }
+}
+
+TEST(PrinterQueries, IdentityTakesWhatThePrinterAnswersAndRefusesGarbage)
+{
+    {
+        const FakePrinter printer(
+            FakePrinter::Script{{{kFirmware, "_1.04 ESC/POS\0"s}, {kMaker, "_Maker\0"s}, {kModel, "_TM-80\0"s}}});
+        TcpConnection connection = Connect(printer);
+        const PrinterIdentity identity = QueryIdentity(connection, kQuickAnswer);
+        EXPECT_EQ(identity.firmware, "1.04 ESC/POS");
+        EXPECT_EQ(identity.maker, "Maker");
+        EXPECT_EQ(identity.model, "TM-80");
+    }
+    {
+        // A printer that leaves out what it does not know.
+        const FakePrinter printer(FakePrinter::Script{{{kModel, "_R-58\0"s}}});
+        TcpConnection connection = Connect(printer);
+        const PrinterIdentity identity = QueryIdentity(connection, kQuickAnswer);
+        EXPECT_EQ(identity.firmware, std::nullopt);
+        EXPECT_EQ(identity.maker, std::nullopt);
+        EXPECT_EQ(identity.model, "R-58");
+    }
+    const struct {
+        FakePrinter::Script script;
+        const char *message;
+    } refused[] = {
+        {{}, "does not answer the identity request"},
+        {{{{kFirmware, "1.04\0"s}}}, "firmware answer is not a text"},
+        {{{{kMaker, "_Mak"s}}}, "maker answer is not a text"},
+    };
+    for (const auto &c : refused) {
+        const FakePrinter printer(c.script);
+        TcpConnection connection = Connect(printer);
+        const std::string error = ErrorOf([&] { QueryIdentity(connection, kQuickAnswer); });
+        EXPECT_NE(error.find(c.message), std::string::npos) << error;
+    }
+}
+
+TEST(TcpConnection, EveryByteValueGoesOutAndComesBackUnchanged)
+{
+    const FakePrinter printer(FakePrinter::Script{{}, true});
+    TcpConnection connection = Connect(printer);
+    std::vector<std::uint8_t> all(256 * 64);
+    for (std::size_t i = 0; i < all.size(); ++i)
+        all[i] = static_cast<std::uint8_t>(i);
+    connection.Send(all, platform::posix::Clock::now() + 5s);
+
+    std::vector<std::uint8_t> back;
+    std::uint8_t buffer[1000];
+    while (back.size() < all.size()) {
+        const std::size_t n = connection.Receive(buffer, platform::posix::Clock::now() + 5s);
+        ASSERT_GT(n, 0u) << "after " << back.size() << " bytes";
+        back.insert(back.end(), buffer, buffer + n);
+    }
+    EXPECT_EQ(back, all);
+}
+
+TEST(TcpConnection, RefusedConnectionsAndClosedPrintersAreClearErrors)
+{
+    std::uint16_t closedPort = 0;
+    {
+        const FakePrinter gone(FakePrinter::Script{});
+        closedPort = gone.Port();
+    }
+    const std::string refused = ErrorOf([&] {
+        TcpConnection(TcpPortSpec{"127.0.0.1", closedPort}, platform::posix::Clock::now() + 2s);
+    });
+    EXPECT_NE(refused.find("cannot connect (Connection refused)"), std::string::npos) << refused;
+
+    const FakePrinter printer(FakePrinter::Script{{}, false, 3});
+    TcpConnection connection = Connect(printer);
+    const std::string closed = ErrorOf([&] { QueryStatus(connection, kQuickAnswer); });
+    EXPECT_NE(closed.find("the printer closed the connection"), std::string::npos) << closed;
+}
