@@ -5,11 +5,13 @@ set -eu
 
 # fonts-nanum: Hangul glyphs for the Korean texts; qt6-translations-l10n: Qt's own buttons in
 # Korean; xvfb, openbox, xdotool, x11-utils: the desktop the end-to-end GUI tests drive;
-# clang-format, clang, libclang-rt-14-dev: CI's format check and fuzz targets.
+# clang-format, clang, libclang-rt-14-dev: CI's format check and fuzz targets; dpkg-dev, file,
+# man-db, desktop-file-utils, appstream, lintian: building and checking the Debian packages.
 packages="cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools \
 libgtest-dev libgmock-dev libbenchmark-dev iproute2 python3 fonts-dejavu-core zlib1g-dev \
 fonts-nanum qt6-translations-l10n xvfb openbox xdotool x11-utils \
-clang-format clang libclang-rt-14-dev $*"
+clang-format clang libclang-rt-14-dev \
+dpkg-dev file man-db desktop-file-utils appstream lintian $*"
 
 missing=""
 for p in $packages; do

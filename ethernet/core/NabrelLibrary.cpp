@@ -39,7 +39,12 @@ NabrelLibrary::NabrelLibrary(const std::string &folder)
     if (folder.empty()) {
         return;
     }
-    void *handle = ::dlopen((folder + "/libNabrel.so").c_str(), RTLD_NOW | RTLD_LOCAL);
+    // The versioned name first: an installed system has it in the runtime package, while the
+    // plain name comes only with the development files.
+    void *handle = ::dlopen((folder + "/" NABREL_SONAME).c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (handle == nullptr) {
+        handle = ::dlopen((folder + "/libNabrel.so").c_str(), RTLD_NOW | RTLD_LOCAL);
+    }
     if (handle == nullptr) {
         return;
     }

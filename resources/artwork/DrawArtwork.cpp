@@ -1,5 +1,6 @@
 // Draws every picture of the launcher and of the Ethernet settings library into
-// <out>/trevane/png, <out>/trevane/icon and <out>/lomex/png. Run by hand after changing a picture;
+// <out>/trevane/png, <out>/trevane/icon and <out>/lomex/png, and the desktop icon into
+// <out>/desktop/icons. Run by hand after changing a picture;
 // the build uses the committed PNGs.
 
 #include "Artwork.h"
@@ -38,5 +39,7 @@ int main(int argc, char **argv)
         ok = save(image, root + QStringLiteral("/trevane/png"), id) && ok;
     for (const auto &[id, image] : artwork::lomexArtwork())
         ok = save(image, root + QStringLiteral("/lomex/png"), id) && ok;
+    for (const int size : artwork::desktopIconSizes)
+        ok = save(artwork::desktopIcon(size), root + QStringLiteral("/desktop/icons"), size) && ok;
     return ok ? 0 : 1;
 }

@@ -17,11 +17,8 @@ constexpr int tileWidth = 181;
 constexpr int tileHeight = 180;
 
 // The light grey rounded tile every task picture sits on; the corners stay transparent.
-QImage blankTile(int width, int height)
+void paintTileFace(QPainter &p, int width, int height)
 {
-    QImage image = blankImage(width, height);
-    QPainter p(&image);
-    prepare(p);
     const QRectF face(5, 4, width - 11, height - 11);
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(0, 0, 0, 70));
@@ -34,6 +31,14 @@ QImage blankTile(int width, int height)
     p.setPen(QPen(QColor(255, 255, 255, 200), 1.5));
     p.setBrush(Qt::NoBrush);
     p.drawRoundedRect(face.adjusted(2, 2, -2, -2), 20, 20);
+}
+
+QImage blankTile(int width, int height)
+{
+    QImage image = blankImage(width, height);
+    QPainter p(&image);
+    prepare(p);
+    paintTileFace(p, width, height);
     return image;
 }
 
@@ -48,12 +53,9 @@ void fillGear(QPainter &p, QPointF centre, double radius, int teeth, const QColo
     p.drawPath(gear);
 }
 
-QImage portSetupTile()
+// A small blue gear meshing with a large silver one, in the tile's coordinates.
+void paintGears(QPainter &p)
 {
-    QImage image = blankTile(tileWidth, tileHeight);
-    QPainter p(&image);
-    prepare(p);
-    // A small blue gear meshing with a large silver one.
     fillGear(p, QPointF(122, 60), 28, 10, QColor(120, 180, 255), QColor(20, 70, 170));
     fillGear(p, QPointF(78, 100), 46, 14, QColor(250, 250, 252), QColor(130, 136, 146));
     QRadialGradient hub(QPointF(74, 96), 18);
@@ -66,6 +68,14 @@ QImage portSetupTile()
     QPainterPath hole;
     hole.addEllipse(QPointF(78, 100), 12, 12);
     p.drawPath(ring.subtracted(hole));
+}
+
+QImage portSetupTile()
+{
+    QImage image = blankTile(tileWidth, tileHeight);
+    QPainter p(&image);
+    prepare(p);
+    paintGears(p);
     return image;
 }
 
@@ -375,6 +385,25 @@ std::vector<Artwork> launcherArtwork()
 QImage launcherIcon()
 {
     return portSetupTile().scaled(64, 64, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+QImage desktopIcon(int size)
+{
+    QImage image = blankImage(size, size);
+    QPainter p(&image);
+    prepare(p);
+    if (size >= 48) {
+        p.scale(size / double(tileWidth), size / double(tileWidth));
+        paintTileFace(p, tileWidth, tileWidth);
+        paintGears(p);
+    } else {
+        // The tile's border and shadow turn to mud below 48 pixels: the gears alone fill the square.
+        const QRectF gears(28, 26, 126, 126);
+        p.scale(size / gears.width(), size / gears.height());
+        p.translate(-gears.topLeft());
+        paintGears(p);
+    }
+    return image;
 }
 
 } // namespace artwork
