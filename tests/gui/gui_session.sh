@@ -186,6 +186,9 @@ gui_check_shot() {
     fi
     [ -f "$reference" ] || gui_fail "no reference picture $reference (GUI_UPDATE_REFERENCES=1 writes it)"
     local diff="${GUI_ARTIFACTS:-${TMPDIR:-/tmp}}/$name.diff.png"
-    "$GUI_PROBE" compare "$reference" "$GUI_DIR/$name.png" "$diff" ||
+    # A window mapped on a busy machine may not have painted everything yet: it comes to match
+    # its reference within a few seconds, a real difference does not.
+    gui_until 5 eval 'gui_shot "$id" "$name" && "$GUI_PROBE" compare "$reference" "$GUI_DIR/$name.png" "$diff" >/dev/null 2>&1' ||
+        "$GUI_PROBE" compare "$reference" "$GUI_DIR/$name.png" "$diff" ||
         gui_fail "window $id differs from $reference (differences in $diff, actual in $GUI_DIR/$name.png)"
 }
