@@ -50,13 +50,17 @@ std::string FakePrinter::Received() const
 
 void FakePrinter::Accept()
 {
-    pollfd waiting[2] = {{m_listener.Get(), POLLIN, 0}, {m_stop.Fd(), POLLIN, 0}};
-    if (platform::posix::PollUntil(waiting, platform::posix::kNoDeadline).error != 0 || waiting[1].revents != 0)
-        return;
-    const UniqueFd connection(
-        RetryOnInterrupt([&] { return ::accept4(m_listener.Get(), nullptr, nullptr, SOCK_CLOEXEC); }));
-    if (connection)
+    // One connection after the other, as programs run one after the other connect.
+    for (;;) {
+        pollfd waiting[2] = {{m_listener.Get(), POLLIN, 0}, {m_stop.Fd(), POLLIN, 0}};
+        if (platform::posix::PollUntil(waiting, platform::posix::kNoDeadline).error != 0 || waiting[1].revents != 0)
+            return;
+        const UniqueFd connection(
+            RetryOnInterrupt([&] { return ::accept4(m_listener.Get(), nullptr, nullptr, SOCK_CLOEXEC); }));
+        if (!connection)
+            return;
         Serve(connection.Get());
+    }
 }
 
 void FakePrinter::Serve(int stream)

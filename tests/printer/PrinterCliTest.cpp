@@ -112,10 +112,11 @@ TEST(PrinterCli, WrongUsageExitsWithTwoAndNamesTheArgument)
         const char *named;
     } cases[] = {
         {"", "a command is needed"},
-        {"status", "status needs --port SPEC"},
+        {"status", "status needs --port SPEC or --ini FILE"},
+        {"id --ini", "--ini needs a file name"},
         {"status --port COM3:9600,9N1", "--port: \"9N1\" is not a frame"},
         {"id --port lpt1", "--port: \"lpt1\" is not a port"},
-        {"ports --port usb", "ports takes no --port"},
+        {"ports --port usb", "ports takes no --port or --ini"},
         {"print --port usb", "unknown command \"print\""},
         {"status --port usb --fast", "unknown argument \"--fast\""},
     };
@@ -127,7 +128,7 @@ TEST(PrinterCli, WrongUsageExitsWithTwoAndNamesTheArgument)
     }
     const ProcessRun help = RunCli("--help");
     EXPECT_EQ(help.exitCode, 0);
-    EXPECT_THAT(help.out, HasSubstr("printer-cli status --port SPEC"));
+    EXPECT_THAT(help.out, HasSubstr("printer-cli status [--port SPEC] [--ini FILE]"));
 }
 
 TEST(PrinterCli, ListsTheComLinksAndTheUsbPrinters)
@@ -147,4 +148,35 @@ TEST(PrinterCli, ListsTheComLinksAndTheUsbPrinters)
                           "{\"port\":\"usb\",\"device\":\"" +
                               (usb.Path() / "lp2").string() + "\"},{\"port\":\"usb\",\"device\":\"" +
                               (usb.Path() / "lp10").string() + "\"}]\n");
+}
+
+TEST(PrinterCli, APortThatAnsweredIsSavedInTheSettingsFileAndUsedFromThere)
+{
+    const TemporaryFolder folder("printer-cli-ini");
+    const std::string ini = (folder.Path() / "Log.ini").string();
+    const FakePrinter printer(Healthy());
+    const std::string port = "tcp:127.0.0.1:" + std::to_string(printer.Port());
+
+    const ProcessRun notYet = RunCli("status --ini " + ini);
+    EXPECT_EQ(notYet.exitCode, 2);
+    EXPECT_THAT(notYet.err, HasSubstr("no port is set up in " + ini + ": give --port SPEC"));
+
+    // A printer that cannot be reached is not saved.
+    std::string closedPort;
+    {
+        const FakePrinter gone(FakePrinter::Script{});
+        closedPort = "tcp:127.0.0.1:" + std::to_string(gone.Port());
+    }
+    EXPECT_EQ(RunCli("status --port " + closedPort + " --ini " + ini).exitCode, 1);
+    EXPECT_FALSE(std::filesystem::exists(ini));
+
+    const ProcessRun saved = RunCli("status --port " + port + " --ini " + ini);
+    EXPECT_EQ(saved.exitCode, 0) << saved.err;
+    std::ifstream file(ini);
+    const std::string text((std::istreambuf_iterator<char>(file)), {});
+    EXPECT_THAT(text, HasSubstr("[Port]\nSpec=" + port));
+
+    const ProcessRun fromFile = RunCli("id --ini " + ini);
+    EXPECT_EQ(fromFile.exitCode, 0) << fromFile.err;
+    EXPECT_EQ(fromFile.out, port + "\t2.01\t-\tR-80\n");
 }

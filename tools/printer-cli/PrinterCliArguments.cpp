@@ -7,10 +7,12 @@ namespace printer::cli {
 std::string_view UsageText()
 {
     return "usage: printer-cli ports [--json]\n"
-           "       printer-cli status --port SPEC [--json]\n"
-           "       printer-cli id --port SPEC [--json]\n"
+           "       printer-cli status [--port SPEC] [--ini FILE] [--json]\n"
+           "       printer-cli id [--port SPEC] [--ini FILE] [--json]\n"
            "       printer-cli --help\n"
            "SPEC: COMn[:BAUD[,FRAME[,HANDSHAKE]]] (as COM3:19200,8N1,rtscts), usb, usb:MODEL or tcp:HOST[:PORT]\n"
+           "FILE: the settings file the tasks share (at least one of --port and --ini); with --port the port\n"
+           "is saved there once the printer answered, without it the port is read from there.\n"
            "Output is tab-separated, or JSON with --json; notices go to standard error.\n"
            "Exit status: 0 done, 1 the printer could not be reached or did not answer, 2 wrong usage.\n";
 }
@@ -27,6 +29,7 @@ Command ParseArguments(std::span<const std::string_view> arguments)
     const std::string_view name = arguments.front();
     bool json = false;
     std::optional<PortSpec> port;
+    std::optional<std::string> iniPath;
     for (std::size_t i = 1; i < arguments.size(); ++i) {
         const std::string_view argument = arguments[i];
         if (argument == "--json") {
@@ -38,20 +41,24 @@ Command ParseArguments(std::span<const std::string_view> arguments)
             if (const auto *error = std::get_if<PortSpecError>(&parsed))
                 return UsageError{"--port: " + error->message};
             port = std::get<PortSpec>(std::move(parsed));
+        } else if (argument == "--ini") {
+            if (i + 1 >= arguments.size() || arguments[i + 1].empty())
+                return UsageError{"--ini needs a file name"};
+            iniPath = std::string(arguments[++i]);
         } else {
             return UsageError{"unknown argument \"" + std::string(argument) + "\""};
         }
     }
 
     if (name == "ports") {
-        if (port)
-            return UsageError{"ports takes no --port"};
+        if (port || iniPath)
+            return UsageError{"ports takes no --port or --ini"};
         return PortsRequest{json};
     }
     if (name == "status" || name == "id") {
-        if (!port)
-            return UsageError{std::string(name) + " needs --port SPEC"};
-        return AskRequest{name == "status" ? Question::Status : Question::Identity, *port, json};
+        if (!port && !iniPath)
+            return UsageError{std::string(name) + " needs --port SPEC or --ini FILE"};
+        return AskRequest{name == "status" ? Question::Status : Question::Identity, port, iniPath, json};
     }
     return UsageError{"unknown command \"" + std::string(name) + "\""};
 }

@@ -2,6 +2,7 @@
 
 #include "PortSpec.h"
 
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -16,7 +17,10 @@ struct PortsRequest {
 enum class Question { Status, Identity };
 struct AskRequest {
     Question question = Question::Status;
-    PortSpec port;
+    // At least one of the two: the port given wins, and is saved in the settings file once the
+    // printer answered; without it the port comes from the settings file.
+    std::optional<PortSpec> port;
+    std::optional<std::string> iniPath;
     bool json = false;
 };
 // Wrong usage: the message names the bad argument.

@@ -5,9 +5,11 @@
 #include "PrinterCliArguments.h"
 #include "PrinterCliOutput.h"
 #include "PrinterQueries.h"
+#include "TaskSettings.h"
 
 #include <exception>
 #include <iostream>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -34,9 +36,17 @@ int ListPorts(const printer::cli::PortsRequest &request)
 
 int Ask(const printer::cli::AskRequest &request)
 {
-    const std::string port = printer::FormatPortSpec(request.port);
+    std::optional<printer::PortSpec> spec = request.port;
+    if (!spec) {
+        spec = tasksettings::ReadPort(*request.iniPath);
+        if (!spec) {
+            std::cerr << "printer-cli: no port is set up in " << *request.iniPath << ": give --port SPEC\n";
+            return kExitUsage;
+        }
+    }
+    const std::string port = printer::FormatPortSpec(*spec);
     try {
-        const auto connection = printer::OpenConnection(request.port, platform::posix::Clock::now() + kConnectTime);
+        const auto connection = printer::OpenConnection(*spec, platform::posix::Clock::now() + kConnectTime);
         if (request.question == printer::cli::Question::Status) {
             const auto status = printer::QueryStatus(*connection);
             std::cout << (request.json ? printer::cli::FormatStatusJson(port, status)
@@ -47,6 +57,11 @@ int Ask(const printer::cli::AskRequest &request)
             std::cout << (request.json ? printer::cli::FormatIdentityJson(port, identity)
                                        : printer::cli::FormatIdentityLine(port, identity))
                       << '\n';
+        }
+        // Saved as port set-up saves it: only a port whose printer answered.
+        if (request.port && request.iniPath && !tasksettings::WritePort(*request.iniPath, *request.port)) {
+            std::cerr << "printer-cli: cannot save the port in " << *request.iniPath << '\n';
+            return kExitNotDone;
         }
         return kExitDone;
     } catch (const printer::ConnectionError &error) {

@@ -1,0 +1,97 @@
+#include "TaskSettings.h"
+#include "TemporaryFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+using namespace tasksettings;
+
+namespace {
+
+std::string Read(const std::filesystem::path &file)
+{
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void Write(const std::filesystem::path &file, const std::string &text)
+{
+    std::ofstream(file, std::ios::binary) << text;
+}
+
+printer::PortSpec Parsed(const char *text)
+{
+    return std::get<printer::PortSpec>(printer::ParsePortSpec(text));
+}
+
+} // namespace
+
+TEST(TaskSettings, AFileThatSaysNoUsablePortMeansNotSetUpYet)
+{
+    const TemporaryFolder folder("task-settings");
+    const auto file = folder.Path() / "Log.ini";
+    EXPECT_FALSE(ReadPort(file.string())) << "missing";
+    EXPECT_FALSE(ReadPort("")) << "no path";
+    EXPECT_FALSE(ReadPort(folder.Path().string())) << "a folder";
+    const struct {
+        const char *what;
+        std::string text;
+    } cases[] = {
+        {"empty", ""},
+        {"no port section", "[Logo]\nKey=1\n"},
+        {"an empty port", "[Port]\nSpec=\n"},
+        {"a port that is not one", "[Port]\nSpec=LPT1\n"},
+        {"bytes that are not INI", std::string("\0\xff\xfe[[[=\n\x01", 9)},
+    };
+    for (const auto &c : cases) {
+        Write(file, c.text);
+        EXPECT_FALSE(ReadPort(file.string())) << c.what;
+    }
+}
+
+TEST(TaskSettings, APortWrittenReadsBackAndTheOtherSectionsStay)
+{
+    const TemporaryFolder folder("task-settings");
+    const auto file = folder.Path() / "Log.ini";
+    Write(file, "[Logo]\nKey=7\n");
+    ::chmod(file.c_str(), 0640);
+    for (const char *spec :
+         {"COM3:19200,7E1,rtscts", "usb", "usb:R-80", "tcp:192.168.0.20:9100", "tcp:[fe80::1]:9101"}) {
+        ASSERT_TRUE(WritePort(file.string(), Parsed(spec))) << spec;
+        const auto back = ReadPort(file.string());
+        ASSERT_TRUE(back) << spec;
+        EXPECT_EQ(printer::FormatPortSpec(*back), printer::FormatPortSpec(Parsed(spec)));
+    }
+    const std::string text = Read(file);
+    EXPECT_NE(text.find("[Logo]"), std::string::npos) << text;
+    EXPECT_NE(text.find("Key=7"), std::string::npos) << text;
+    struct stat after {};
+    ASSERT_EQ(::stat(file.c_str(), &after), 0);
+    EXPECT_EQ(after.st_mode & 0777, 0640u) << "the file keeps its permissions";
+    // Nothing is left beside it: no temporary file, no lock.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), {}), 1);
+}
+
+TEST(TaskSettings, AWriteThatCannotBeDoneChangesNothing)
+{
+    const TemporaryFolder folder("task-settings");
+    EXPECT_FALSE(WritePort((folder.Path() / "missing" / "Log.ini").string(), Parsed("usb")));
+    EXPECT_FALSE(std::filesystem::exists(folder.Path() / "missing"));
+    EXPECT_FALSE(WritePort("", Parsed("usb")));
+
+    // A folder where the file should be stays a folder, with what it holds.
+    const auto taken = folder.Path() / "Log.ini";
+    std::filesystem::create_directory(taken);
+    Write(taken / "keep", "x");
+    EXPECT_FALSE(WritePort(taken.string(), Parsed("usb")));
+    EXPECT_EQ(Read(taken / "keep"), "x");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), {}), 1);
+}
