@@ -1,5 +1,6 @@
 // Status and identity asked over a real TCP connection of a printer played on loopback.
 #include "PrinterQueries.h"
+#include "EchoRoundTrip.h"
 #include "FakePrinter.h"
 #include "TcpConnection.h"
 
@@ -121,19 +122,7 @@ TEST(TcpConnection, EveryByteValueGoesOutAndComesBackUnchanged)
 {
     const FakePrinter printer(FakePrinter::Script{{}, true});
     TcpConnection connection = Connect(printer);
-    std::vector<std::uint8_t> all(256 * 64);
-    for (std::size_t i = 0; i < all.size(); ++i)
-        all[i] = static_cast<std::uint8_t>(i);
-    connection.Send(all, platform::posix::Clock::now() + 5s);
-
-    std::vector<std::uint8_t> back;
-    std::uint8_t buffer[1000];
-    while (back.size() < all.size()) {
-        const std::size_t n = connection.Receive(buffer, platform::posix::Clock::now() + 5s);
-        ASSERT_GT(n, 0u) << "after " << back.size() << " bytes";
-        back.insert(back.end(), buffer, buffer + n);
-    }
-    EXPECT_EQ(back, all);
+    EXPECT_EQ(EchoRoundTrip(connection, 64), EveryByteValue(64));
 }
 
 TEST(TcpConnection, RefusedConnectionsAndClosedPrintersAreClearErrors)

@@ -1,5 +1,6 @@
 // The serial path: libBrandel.so opens a pseudo-terminal whose other side plays the printer.
 #include "SerialConnection.h"
+#include "EchoRoundTrip.h"
 #include "FakePrinter.h"
 #include "PrinterQueries.h"
 #include "PtyPair.h"
@@ -45,19 +46,7 @@ TEST(SerialConnection, EveryByteValueGoesOutAndComesBackUnchanged)
     const PtyPair pty("COM7");
     const FakePrinter printer(FakePrinter::Script{{}, true}, pty.PrinterFd());
     SerialConnection connection(Com("COM7"));
-    std::vector<std::uint8_t> all(256 * 16);
-    for (std::size_t i = 0; i < all.size(); ++i)
-        all[i] = static_cast<std::uint8_t>(i);
-    connection.Send(all, platform::posix::Clock::now() + 5s);
-
-    std::vector<std::uint8_t> back;
-    std::uint8_t buffer[700];
-    while (back.size() < all.size()) {
-        const std::size_t n = connection.Receive(buffer, platform::posix::Clock::now() + 5s);
-        ASSERT_GT(n, 0u) << "after " << back.size() << " bytes";
-        back.insert(back.end(), buffer, buffer + n);
-    }
-    EXPECT_EQ(back, all);
+    EXPECT_EQ(EchoRoundTrip(connection, 16), EveryByteValue(16));
 }
 
 TEST(SerialConnection, APortThatCannotBeOpenedIsAClearErrorAndLeavesTheLibraryFree)
