@@ -50,7 +50,9 @@ std::string UsageText()
            "  --delay-ms MS     wait before answering\n"
            "  --oversize-first  send a datagram longer than 35 bytes ahead of each search reply\n"
            "  --listen-port N   port to listen on (default 2918; 0 picks a free one)\n"
-           "  --reply-port N    requester's port that answers go to (default 2918)\n";
+           "  --reply-port N    requester's port that answers go to (default 2918)\n"
+           "\n"
+           "printer-sim escpos --help: the simulated ESC/POS printer.\n";
 }
 
 ParsedCommandLine ParseCommandLine(const std::vector<std::string_view> &args)

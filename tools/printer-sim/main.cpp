@@ -1,5 +1,7 @@
-// printer-sim: a simulated printer of the family on the discovery port, for
-// tests and demonstrations. One line per event on standard output.
+// printer-sim: a simulated printer of the family on the discovery port, or with `escpos` an
+// ESC/POS printer on TCP or a pseudo-terminal, for tests and demonstrations. One line per event
+// on standard output.
+#include "EscPosServer.h"
 #include "PollUntil.h"
 #include "SettingsText.h"
 #include "SimOptions.h"
@@ -135,12 +137,33 @@ int Run(const printersim::SimOptions &options)
     }
 }
 
+int RunEscPosCommand(const std::vector<std::string_view> &args)
+{
+    const printersim::ParsedEscPosCommandLine parsed = printersim::ParseEscPosCommandLine(args);
+    if (parsed.help) {
+        std::fputs(printersim::EscPosUsageText().c_str(), stdout);
+        return 0;
+    }
+    if (!parsed.options) {
+        std::fprintf(stderr, "printer-sim: %s\n%s", parsed.error.c_str(), printersim::EscPosUsageText().c_str());
+        return 2;
+    }
+    SignalFd signals;
+    if (signals.Fd() < 0) {
+        std::fprintf(stderr, "printer-sim: signalfd: %s\n", std::strerror(errno));
+        return 1;
+    }
+    return printersim::RunEscPos(*parsed.options, signals.Fd());
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     try {
         const std::vector<std::string_view> args(argv + 1, argv + argc);
+        if (!args.empty() && args.front() == "escpos")
+            return RunEscPosCommand({args.begin() + 1, args.end()});
         const printersim::ParsedCommandLine parsed = printersim::ParseCommandLine(args);
         if (parsed.help) {
             std::fputs(printersim::UsageText().c_str(), stdout);

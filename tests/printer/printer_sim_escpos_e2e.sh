@@ -1,0 +1,89 @@
+#!/bin/bash
+# printer-sim's ESC/POS printer, asked by printer-cli the three ways a technician would: raw TCP
+# on loopback, and a COM port through the serial library on the pseudo-terminal it makes.
+#   printer_sim_escpos_e2e.sh BIN_DIR
+set -euo pipefail
+bin=$1
+work=$(mktemp -d)
+sim_pid=
+cleanup() {
+    [ -n "$sim_pid" ] && kill "$sim_pid" 2>/dev/null && wait "$sim_pid" 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+# Starts printer-sim escpos with the arguments and waits for its first line.
+start_sim() {
+    [ -n "$sim_pid" ] && kill "$sim_pid" 2>/dev/null && wait "$sim_pid" 2>/dev/null
+    : > "$work/sim.out"
+    "$bin/printer-sim" escpos "$@" > "$work/sim.out" 2> "$work/sim.err" &
+    sim_pid=$!
+    for _ in $(seq 100); do
+        grep -q '^listening' "$work/sim.out" && return 0
+        kill -0 "$sim_pid" 2>/dev/null || fail "printer-sim ended: $(cat "$work/sim.err")"
+        sleep 0.05
+    done
+    fail "printer-sim did not start"
+}
+
+tcp_port() {
+    sed -n 's/^listening tcp=127.0.0.1:\([0-9]*\)$/\1/p' "$work/sim.out"
+}
+
+expect() {
+    local what=$1 expected=$2 actual=$3
+    [ "$actual" = "$expected" ] || fail "$what: expected [$expected], got [$actual]"
+}
+
+# States, over TCP.
+while IFS='|' read -r options line; do
+    # shellcheck disable=SC2086
+    start_sim --tcp 0 $options
+    port="tcp:127.0.0.1:$(tcp_port)"
+    expect "status with [$options]" "$port	$line" "$("$bin/printer-cli" status --port "$port")"
+done <<'CASES'
+|online	no	no	no	no
+--cover-open|offline	yes	no	no	no
+--paper-end|offline	no	yes	yes	no
+--paper-near-end|online	no	no	yes	no
+--error|offline	no	no	no	yes
+CASES
+
+# Identity and the log of every byte received.
+start_sim --tcp 0 --firmware 3.1 --maker "Sim Works" --model R-58 --log "$work/received"
+port="tcp:127.0.0.1:$(tcp_port)"
+expect "id" "$port	3.1	Sim Works	R-58" "$("$bin/printer-cli" id --port "$port")"
+expect "log" "1d49411d49421d4943" "$(od -An -tx1 "$work/received" | tr -d ' \n')"
+
+# A printer that keeps quiet, answers garbage, or answers slowly.
+start_sim --tcp 0 --no-answer
+port="tcp:127.0.0.1:$(tcp_port)"
+if "$bin/printer-cli" status --port "$port" 2> "$work/err"; then fail "a quiet printer answered"; fi
+grep -q "does not answer the status request" "$work/err" || fail "quiet: $(cat "$work/err")"
+start_sim --tcp 0 --garbage
+port="tcp:127.0.0.1:$(tcp_port)"
+if "$bin/printer-cli" id --port "$port" 2> "$work/err"; then fail "garbage was taken"; fi
+grep -q "answer is not a text" "$work/err" || fail "garbage: $(cat "$work/err")"
+start_sim --tcp 0 --slow-ms 200
+port="tcp:127.0.0.1:$(tcp_port)"
+expect "slow" "$port	online	no	no	no	no" "$("$bin/printer-cli" status --port "$port")"
+
+# A COM port: the serial library opens the pseudo-terminal through the link, twice in a row,
+# and the settings file keeps the port that answered.
+mkdir "$work/ports"
+export BRANDEL_DEVICE_DIR=$work/ports
+start_sim --pty --link "$work/ports/COM5" --paper-near-end --model R-80
+expect "ports" "COM5" "$("$bin/printer-cli" ports | cut -f1)"
+expect "status on COM5" "COM5:19200,8N1,none	online	no	no	yes	no" \
+    "$("$bin/printer-cli" status --port COM5:19200 --ini "$work/Log.ini")"
+expect "id from the settings file" "COM5:19200,8N1,none	1.00 ESC/POS	printer-sim	R-80" \
+    "$("$bin/printer-cli" id --ini "$work/Log.ini")"
+kill "$sim_pid"
+wait "$sim_pid" || true
+sim_pid=
+[ ! -e "$work/ports/COM5" ] || fail "the link outlived printer-sim"
+echo "printer-sim escpos: all cases passed"

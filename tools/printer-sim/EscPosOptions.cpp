@@ -1,0 +1,101 @@
+#include "EscPosOptions.h"
+
+#include "SimOptions.h"
+
+namespace printersim {
+
+std::string EscPosUsageText()
+{
+    return "usage: printer-sim escpos (--tcp PORT [--bind ADDRESS] | --pty [--link DIR/COMn])\n"
+           "                          [--cover-open] [--paper-end] [--paper-near-end] [--error]\n"
+           "                          [--no-answer | --garbage] [--slow-ms MS] [--log FILE]\n"
+           "                          [--firmware TEXT] [--maker TEXT] [--model TEXT]\n"
+           "\n"
+           "A simulated ESC/POS printer. It answers DLE EOT (real-time status), GS I (firmware,\n"
+           "maker, model) and GS a (automatic status back) like a printer in the state given, and\n"
+           "keeps every byte it receives (--log). One line per event on standard output; the\n"
+           "first says where it is reached.\n"
+           "\n"
+           "  --tcp PORT       raw TCP on PORT (0 picks a free one), on 127.0.0.1 unless --bind\n"
+           "  --pty            a new pseudo-terminal: the device path is printed; --link makes a\n"
+           "                   link to it that the serial library finds as COMn (BRANDEL_DEVICE_DIR)\n"
+           "  --no-answer      answer nothing          --garbage  answer what no printer sends\n"
+           "  --slow-ms MS     wait before each answer\n";
+}
+
+ParsedEscPosCommandLine ParseEscPosCommandLine(const std::vector<std::string_view> &args)
+{
+    ParsedEscPosCommandLine result;
+    EscPosOptions options;
+    auto fail = [&result](std::string message) {
+        result.error = std::move(message);
+        return result;
+    };
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string_view arg = args[i];
+        auto value = [&](std::string &out) {
+            if (i + 1 >= args.size())
+                return false;
+            out = std::string(args[++i]);
+            return true;
+        };
+        std::string text;
+        if (arg == "--help" || arg == "-h") {
+            result.help = true;
+            return result;
+        } else if (arg == "--tcp") {
+            if (!value(text))
+                return fail("--tcp needs a port");
+            const auto port = ParseStrictNumber(text, 65535);
+            if (!port)
+                return fail("--tcp: \"" + text + "\" is not a port (0 to 65535)");
+            options.tcpPort = static_cast<std::uint16_t>(*port);
+        } else if (arg == "--bind") {
+            if (!value(options.bindAddress))
+                return fail("--bind needs an address");
+        } else if (arg == "--pty") {
+            options.pty = true;
+        } else if (arg == "--link") {
+            if (!value(options.link))
+                return fail("--link needs a path ending in COMn");
+        } else if (arg == "--cover-open") {
+            options.state.coverOpen = true;
+        } else if (arg == "--paper-end") {
+            options.state.paperEnd = true;
+        } else if (arg == "--paper-near-end") {
+            options.state.paperNearEnd = true;
+        } else if (arg == "--error") {
+            options.state.error = true;
+        } else if (arg == "--no-answer") {
+            options.answers = EscPosPrinter::Answers::None;
+        } else if (arg == "--garbage") {
+            options.answers = EscPosPrinter::Answers::Garbage;
+        } else if (arg == "--slow-ms") {
+            if (!value(text))
+                return fail("--slow-ms needs a number");
+            const auto ms = ParseStrictNumber(text, 60000);
+            if (!ms)
+                return fail("--slow-ms: \"" + text + "\" is not 0 to 60000");
+            options.slow = std::chrono::milliseconds(*ms);
+        } else if (arg == "--log") {
+            if (!value(options.logPath))
+                return fail("--log needs a file name");
+        } else if (arg == "--firmware" || arg == "--maker" || arg == "--model") {
+            std::string &field = arg == "--firmware" ? options.identity.firmware
+                                 : arg == "--maker"  ? options.identity.maker
+                                                     : options.identity.model;
+            if (!value(field))
+                return fail(std::string(arg) + " needs a text");
+        } else {
+            return fail("unknown argument \"" + std::string(arg) + "\"");
+        }
+    }
+    if (options.tcpPort.has_value() == options.pty)
+        return fail("give one of --tcp PORT and --pty");
+    if (!options.link.empty() && !options.pty)
+        return fail("--link goes with --pty");
+    result.options = options;
+    return result;
+}
+
+} // namespace printersim

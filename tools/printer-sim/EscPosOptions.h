@@ -1,0 +1,39 @@
+#pragma once
+
+#include "EscPosPrinter.h"
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace printersim {
+
+// What `printer-sim escpos` is told on its command line.
+struct EscPosOptions {
+    // Where it is reached: a loopback-or-any TCP port, or a new pseudo-terminal (with a COMn link
+    // to it when `link` is given).
+    std::optional<std::uint16_t> tcpPort;
+    std::string bindAddress = "127.0.0.1";
+    bool pty = false;
+    std::string link;
+    EscPosPrinter::State state;
+    EscPosPrinter::Identity identity;
+    EscPosPrinter::Answers answers = EscPosPrinter::Answers::Normal;
+    std::chrono::milliseconds slow{0};
+    std::string logPath;
+};
+
+struct ParsedEscPosCommandLine {
+    std::optional<EscPosOptions> options; // empty after --help or an error
+    bool help = false;
+    std::string error;
+};
+
+// The arguments after "escpos".
+ParsedEscPosCommandLine ParseEscPosCommandLine(const std::vector<std::string_view> &args);
+std::string EscPosUsageText();
+
+} // namespace printersim

@@ -1,0 +1,194 @@
+#include "EscPosServer.h"
+
+#include "PollUntil.h"
+#include "RetryOnInterrupt.h"
+#include "UniqueFd.h"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <stdlib.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace printersim {
+namespace {
+
+using platform::posix::Clock;
+using platform::posix::RetryOnInterrupt;
+using platform::posix::UniqueFd;
+
+// A pseudo-terminal whose terminal end nobody has open reports a hang-up without pause; then
+// the printer looks again after this long.
+constexpr std::chrono::milliseconds kNobodyThereInterval{10};
+
+void PrintEvent(const std::string &event)
+{
+    std::printf("%s\n", event.c_str());
+    std::fflush(stdout);
+}
+
+enum class Served { Closed, Stopped, Failed };
+
+class Session {
+public:
+    Session(const EscPosOptions &options, int stopFd)
+        : m_options(options), m_stopFd(stopFd), m_printer(options.state, options.identity, options.answers)
+    {
+        if (!options.logPath.empty())
+            m_log.open(options.logPath, std::ios::binary | std::ios::app);
+    }
+
+    bool LogOpen() const { return m_options.logPath.empty() || m_log.is_open(); }
+
+    // Reads commands from `stream` and answers them until it closes or the program stops.
+    Served Serve(int stream, bool socket)
+    {
+        for (;;) {
+            pollfd fds[2] = {{stream, POLLIN, 0}, {m_stopFd, POLLIN, 0}};
+            if (platform::posix::PollUntil(fds, platform::posix::kNoDeadline).error != 0)
+                return Served::Failed;
+            if (fds[1].revents != 0)
+                return Served::Stopped;
+            char buffer[4096];
+            const ssize_t n = RetryOnInterrupt([&] { return ::read(stream, buffer, sizeof buffer); });
+            if (n < 0 && errno == EIO && !socket) {
+                if (platform::posix::WaitFor(m_stopFd, POLLIN, Clock::now() + kNobodyThereInterval).revents != 0)
+                    return Served::Stopped;
+                continue;
+            }
+            if (n < 0 && errno == EAGAIN)
+                continue;
+            if (n < 0)
+                return Served::Failed;
+            if (n == 0)
+                return Served::Closed;
+            const std::string_view bytes(buffer, static_cast<std::size_t>(n));
+            if (m_log.is_open())
+                m_log.write(bytes.data(), n).flush();
+            const std::string answer = m_printer.Receive(bytes);
+            PrintEvent("received " + std::to_string(n) + " bytes");
+            if (answer.empty())
+                continue;
+            if (m_options.slow.count() > 0 &&
+                platform::posix::WaitFor(m_stopFd, POLLIN, Clock::now() + m_options.slow).revents != 0)
+                return Served::Stopped;
+            if (!Put(stream, answer, socket))
+                return Served::Closed;
+            PrintEvent("answered " + std::to_string(answer.size()) + " bytes");
+        }
+    }
+
+private:
+    static bool Put(int stream, const std::string &bytes, bool socket)
+    {
+        std::size_t sent = 0;
+        while (sent < bytes.size()) {
+            const ssize_t n = RetryOnInterrupt([&] {
+                return socket ? ::send(stream, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL)
+                              : ::write(stream, bytes.data() + sent, bytes.size() - sent);
+            });
+            if (n <= 0)
+                return false;
+            sent += static_cast<std::size_t>(n);
+        }
+        return true;
+    }
+
+    const EscPosOptions &m_options;
+    int m_stopFd;
+    EscPosPrinter m_printer;
+    std::ofstream m_log;
+};
+
+int ServeTcp(const EscPosOptions &options, int stopFd, Session &session)
+{
+    UniqueFd listener(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(*options.tcpPort);
+    const int on = 1;
+    if (!listener || ::inet_pton(AF_INET, options.bindAddress.c_str(), &address.sin_addr) != 1 ||
+        ::setsockopt(listener.Get(), SOL_SOCKET, SO_REUSEADDR, &on, sizeof on) != 0 ||
+        ::bind(listener.Get(), reinterpret_cast<sockaddr *>(&address), sizeof address) != 0 ||
+        ::listen(listener.Get(), 1) != 0) {
+        std::fprintf(stderr, "printer-sim: cannot listen on %s:%u: %s\n", options.bindAddress.c_str(),
+                     static_cast<unsigned>(*options.tcpPort), std::strerror(errno));
+        return 1;
+    }
+    socklen_t length = sizeof address;
+    ::getsockname(listener.Get(), reinterpret_cast<sockaddr *>(&address), &length);
+    PrintEvent("listening tcp=" + options.bindAddress + ":" + std::to_string(ntohs(address.sin_port)));
+    // One host at a time, as a printer's raw port takes them.
+    for (;;) {
+        pollfd fds[2] = {{listener.Get(), POLLIN, 0}, {stopFd, POLLIN, 0}};
+        if (platform::posix::PollUntil(fds, platform::posix::kNoDeadline).error != 0)
+            return 1;
+        if (fds[1].revents != 0)
+            break;
+        const UniqueFd connection(
+            RetryOnInterrupt([&] { return ::accept4(listener.Get(), nullptr, nullptr, SOCK_CLOEXEC); }));
+        if (!connection)
+            continue;
+        PrintEvent("connected");
+        const Served served = session.Serve(connection.Get(), true);
+        PrintEvent("disconnected");
+        if (served == Served::Stopped)
+            break;
+    }
+    PrintEvent("stopped");
+    return 0;
+}
+
+int ServePty(const EscPosOptions &options, Session &session)
+{
+    UniqueFd master(::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC));
+    const char *name = master ? ::ptsname(master.Get()) : nullptr;
+    if (!master || ::grantpt(master.Get()) != 0 || ::unlockpt(master.Get()) != 0 || name == nullptr) {
+        std::fprintf(stderr, "printer-sim: cannot make a pseudo-terminal: %s\n", std::strerror(errno));
+        return 1;
+    }
+    const std::string device = name;
+    std::error_code error;
+    if (!options.link.empty()) {
+        // Only a link of ours is replaced, never a file someone else keeps there.
+        if (std::filesystem::is_symlink(options.link, error))
+            std::filesystem::remove(options.link, error);
+        std::filesystem::create_symlink(device, options.link, error);
+        if (error) {
+            std::fprintf(stderr, "printer-sim: cannot link %s: %s\n", options.link.c_str(), error.message().c_str());
+            return 1;
+        }
+    }
+    PrintEvent("listening pty=" + device + (options.link.empty() ? "" : " link=" + options.link));
+    // The terminal end is opened and closed by whoever talks to the printer; the printer stays.
+    while (session.Serve(master.Get(), false) == Served::Closed) {
+    }
+    if (!options.link.empty())
+        std::filesystem::remove(options.link, error);
+    PrintEvent("stopped");
+    return 0;
+}
+
+} // namespace
+
+int RunEscPos(const EscPosOptions &options, int stopFd)
+{
+    Session session(options, stopFd);
+    if (!session.LogOpen()) {
+        std::fprintf(stderr, "printer-sim: cannot write the log %s\n", options.logPath.c_str());
+        return 1;
+    }
+    return options.tcpPort ? ServeTcp(options, stopFd, session) : ServePty(options, session);
+}
+
+} // namespace printersim
