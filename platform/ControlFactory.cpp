@@ -5,6 +5,7 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -72,6 +73,11 @@ QWidget *createWidget(const DialogControl &control, const char *module, QWidget 
         link->SetMarkup(text);
         return link;
     }
+    case ControlKind::ComboBox: {
+        auto *combo = new QComboBox(parent);
+        combo->setEditable(false);
+        return combo;
+    }
     }
     return nullptr;
 }
@@ -110,6 +116,8 @@ QString ControlText(const QWidget *widget)
         return edit->text();
     if (auto *ip = qobject_cast<const IpAddressControl *>(widget))
         return ip->Text();
+    if (auto *combo = qobject_cast<const QComboBox *>(widget))
+        return combo->currentText();
     return widget->windowTitle();
 }
 

@@ -4,6 +4,7 @@
 #include "ControlFactory.h"
 
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QHeaderView>
 
 void CWnd::Attach(QWidget *widget)
@@ -206,4 +207,61 @@ void CIPAddressCtrl::ClearAddress()
 LinkControl *CLinkCtrl::control() const
 {
     return qobject_cast<LinkControl *>(GetSafeHwnd());
+}
+
+QComboBox *CComboBox::combo() const
+{
+    return qobject_cast<QComboBox *>(GetSafeHwnd());
+}
+
+int CComboBox::AddString(const QString &text)
+{
+    auto *box = combo();
+    if (!box)
+        return CB_ERR;
+    box->addItem(text);
+    return box->count() - 1;
+}
+
+void CComboBox::ResetContent()
+{
+    if (auto *box = combo())
+        box->clear();
+}
+
+int CComboBox::GetCount() const
+{
+    auto *box = combo();
+    return box ? box->count() : 0;
+}
+
+int CComboBox::GetCurSel() const
+{
+    auto *box = combo();
+    return box && box->currentIndex() >= 0 ? box->currentIndex() : CB_ERR;
+}
+
+int CComboBox::SetCurSel(int index)
+{
+    auto *box = combo();
+    if (!box)
+        return CB_ERR;
+    const bool valid = index >= 0 && index < box->count();
+    box->setCurrentIndex(valid ? index : -1);
+    return valid ? index : CB_ERR;
+}
+
+QString CComboBox::GetLBText(int index) const
+{
+    auto *box = combo();
+    return box && index >= 0 && index < box->count() ? box->itemText(index) : QString();
+}
+
+int CComboBox::FindStringExact(const QString &text) const
+{
+    auto *box = combo();
+    if (!box)
+        return CB_ERR;
+    const int index = box->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    return index >= 0 ? index : CB_ERR;
 }

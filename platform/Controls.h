@@ -25,6 +25,7 @@ class IpAddressControl;
 class LinkControl;
 class ListViewControl;
 class QAbstractButton;
+class QComboBox;
 
 class CWnd {
 public:
@@ -91,6 +92,23 @@ public:
     [[nodiscard]] BOOL IsBlank() const;
     void ClearAddress();
     [[nodiscard]] IpAddressControl *control() const;
+};
+
+// A drop-down list; entries are numbered from 0 in the order they were added.
+class CComboBox : public CWnd {
+public:
+    // The new entry's number, or CB_ERR when unbound.
+    int AddString(const QString &text);
+    void ResetContent();
+    [[nodiscard]] int GetCount() const;
+    // The chosen entry's number, or CB_ERR when none is chosen.
+    [[nodiscard]] int GetCurSel() const;
+    // CB_ERR when `index` names no entry (and then nothing is chosen).
+    int SetCurSel(int index);
+    [[nodiscard]] QString GetLBText(int index) const;
+    // The entry with exactly this text, or CB_ERR.
+    [[nodiscard]] int FindStringExact(const QString &text) const;
+    [[nodiscard]] QComboBox *combo() const;
 };
 
 class CLinkCtrl : public CWnd {

@@ -7,6 +7,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
@@ -73,6 +74,9 @@ bool CDialog::BuildControls()
             connect(list, &ListViewControl::itemClicked, this, [this, id](int row) { SendNotify(id, NM_CLICK, row); });
         else if (auto *link = qobject_cast<LinkControl *>(widget))
             connect(link, &LinkControl::clicked, this, [this, id] { SendNotify(id, NM_CLICK, -1); });
+        else if (auto *combo = qobject_cast<QComboBox *>(widget))
+            connect(combo, &QComboBox::activated, this,
+                    [this, id](int index) { SendNotify(id, CBN_SELCHANGE, index); });
     }
     ApplyWindowFlags();
     BuildSystemMenu();

@@ -27,7 +27,8 @@ enum class ControlKind {
     Edit,     // WS_BORDER, ES_AUTOHSCROLL
     ListView, // report mode with a header; LVS_SINGLESEL, LVS_NOCOLUMNHEADER
     IpAddress,
-    Link, // text with <a>...</a> markup; a click sends NM_CLICK
+    Link,     // text with <a>...</a> markup; a click sends NM_CLICK
+    ComboBox, // a drop-down list to choose from (CBS_DROPDOWNLIST); a choice sends CBN_SELCHANGE
 };
 
 struct DialogUnitRect {

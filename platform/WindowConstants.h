@@ -74,3 +74,7 @@ inline constexpr int SW_RESTORE = 9;
 
 // Notifications (the list view's and the link control's click).
 inline constexpr int NM_CLICK = -2;
+// A drop-down list's choice changed (the user picked an entry).
+inline constexpr int CBN_SELCHANGE = 1;
+// CB_ERR: no entry is chosen.
+inline constexpr int CB_ERR = -1;

@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -229,6 +230,59 @@ TEST(Dialog, ListClickCarriesTheRowUnderThePointerOrMinusOne)
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, besideTheRows);
     EXPECT_EQ(dialog.clickedItems, (std::vector<int>{1, -1}));
     EXPECT_EQ(dialog.m_list.GetItemText(1, 0), "10.0.0.1");
+}
+
+namespace {
+constexpr int IDC_CHOICE = 210;
+constexpr DialogControl kComboControls[] = {
+    {IDC_CHOICE, ControlKind::ComboBox, "", {4, 4, 60, 60}, WS_VISIBLE | WS_TABSTOP},
+    {IDOK, ControlKind::PushButton, "OK", {70, 4, 40, 14}, WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON},
+};
+constexpr DialogTemplate kComboTemplate{502, {120, 24}, "MS Shell Dlg", 8, WS_POPUP, 0, kComboControls, "dialogtest"};
+
+class ComboDialog : public CDialog {
+public:
+    ComboDialog() : CDialog(kComboTemplate) { OnNotifyId(IDC_CHOICE, CBN_SELCHANGE, &ComboDialog::OnChoice); }
+    CComboBox m_choice;
+    std::vector<int> choices;
+
+protected:
+    void DoDataExchange(CDataExchange *pDX) override { DDX_Control(pDX, IDC_CHOICE, m_choice); }
+
+private:
+    void OnChoice(int index) { choices.push_back(index); }
+};
+} // namespace
+
+// Only the user's choice notifies; choosing from code, or a number that names no entry, does not.
+TEST(Dialog, DropDownListNotifiesTheUsersChoiceOnly)
+{
+    ComboDialog dialog;
+    ASSERT_TRUE(dialog.Create());
+    for (const char *text : {"9600", "19200", "38400"})
+        dialog.m_choice.AddString(text);
+    EXPECT_EQ(dialog.m_choice.GetCount(), 3);
+    EXPECT_EQ(dialog.m_choice.SetCurSel(1), 1);
+    EXPECT_EQ(dialog.GetDlgItemText(IDC_CHOICE), "19200");
+    EXPECT_EQ(dialog.m_choice.FindStringExact("38400"), 2);
+    EXPECT_EQ(dialog.m_choice.FindStringExact("3840"), CB_ERR);
+    EXPECT_TRUE(dialog.choices.empty());
+
+    dialog.show();
+    dialog.GetDlgItem(IDC_CHOICE)->setFocus();
+    QTest::keyClick(dialog.GetDlgItem(IDC_CHOICE), Qt::Key_Down);
+    EXPECT_EQ(dialog.choices, (std::vector<int>{2}));
+    EXPECT_EQ(dialog.m_choice.GetCurSel(), 2);
+
+    EXPECT_EQ(dialog.m_choice.SetCurSel(3), CB_ERR);
+    EXPECT_EQ(dialog.m_choice.GetCurSel(), CB_ERR);
+    dialog.m_choice.ResetContent();
+    EXPECT_EQ(dialog.m_choice.GetCount(), 0);
+
+    CComboBox unbound;
+    EXPECT_EQ(unbound.AddString("x"), CB_ERR);
+    EXPECT_EQ(unbound.GetCurSel(), CB_ERR);
+    EXPECT_EQ(unbound.GetLBText(0), QString());
 }
 
 TEST(Dialog, SystemCommandsReachOnSysCommand)

@@ -1,18 +1,13 @@
 #pragma once
 
 #include "EscPos.h"
+#include "MachinePorts.h"
 #include "PrinterQueries.h"
 
 #include <string>
 #include <vector>
 
 namespace printer::cli {
-
-// A port the machine has: the description to pass to --port, and the device behind it.
-struct FoundPort {
-    std::string spec;
-    std::string device;
-};
 
 // One line each, tab-separated.
 std::string FormatPortLine(const FoundPort &port);

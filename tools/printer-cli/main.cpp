@@ -24,11 +24,11 @@ constexpr std::chrono::seconds kConnectTime{5};
 
 int ListPorts(const printer::cli::PortsRequest &request)
 {
-    const std::vector<printer::cli::FoundPort> ports = printer::cli::FindMachinePorts();
+    const std::vector<printer::FoundPort> ports = printer::FindMachinePorts();
     if (request.json) {
         std::cout << printer::cli::FormatPortsJson(ports) << '\n';
     } else {
-        for (const printer::cli::FoundPort &port : ports)
+        for (const printer::FoundPort &port : ports)
             std::cout << printer::cli::FormatPortLine(port) << '\n';
     }
     return kExitDone;

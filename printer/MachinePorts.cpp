@@ -6,7 +6,7 @@
 #include <string>
 #include <system_error>
 
-namespace printer::cli {
+namespace printer {
 namespace {
 
 namespace fs = std::filesystem;
@@ -70,4 +70,4 @@ std::vector<FoundPort> FindMachinePorts()
     return ports;
 }
 
-} // namespace printer::cli
+} // namespace printer
