@@ -229,6 +229,13 @@ void CComboBox::ResetContent()
         box->clear();
 }
 
+void CComboBox::DeleteString(int index)
+{
+    auto *box = combo();
+    if (box && index >= 0 && index < box->count())
+        box->removeItem(index);
+}
+
 int CComboBox::GetCount() const
 {
     auto *box = combo();

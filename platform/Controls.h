@@ -100,6 +100,8 @@ public:
     // The new entry's number, or CB_ERR when unbound.
     int AddString(const QString &text);
     void ResetContent();
+    // The entries after it move up by one.
+    void DeleteString(int index);
     [[nodiscard]] int GetCount() const;
     // The chosen entry's number, or CB_ERR when none is chosen.
     [[nodiscard]] int GetCurSel() const;

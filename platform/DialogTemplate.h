@@ -28,7 +28,7 @@ enum class ControlKind {
     ListView, // report mode with a header; LVS_SINGLESEL, LVS_NOCOLUMNHEADER
     IpAddress,
     Link,     // text with <a>...</a> markup; a click sends NM_CLICK
-    ComboBox, // a drop-down list to choose from (CBS_DROPDOWNLIST); a choice sends CBN_SELCHANGE
+    ComboBox, // a drop-down list (CBS_DROPDOWNLIST), its height the closed box's; a choice sends CBN_SELCHANGE
 };
 
 struct DialogUnitRect {

@@ -8,7 +8,6 @@ namespace printer {
 namespace {
 
 // The rates a serial printer is set to; anything else is more likely a typing error.
-constexpr int kBaudRates[] = {1200, 2400, 4800, 9600, 19200, 38400, 57600, 115200, 230400};
 
 std::optional<int> ParseNumber(std::string_view text)
 {
@@ -72,7 +71,7 @@ std::variant<PortSpec, PortSpecError> ParseSerial(std::string_view text)
     const std::string_view rate = nextField();
     const std::optional<int> baud = ParseNumber(rate);
     bool known = false;
-    for (int standard : kBaudRates)
+    for (int standard : kSerialBaudRates)
         known = known || (baud && *baud == standard);
     if (!known)
         return PortSpecError{"\"" + std::string(rate) + "\" is not a baud rate: use 1200 to 230400"};

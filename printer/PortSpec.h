@@ -15,6 +15,8 @@
 namespace printer {
 
 enum class Parity { None, Odd, Even, Mark, Space };
+// The rates a port description may name.
+inline constexpr int kSerialBaudRates[] = {1200, 2400, 4800, 9600, 19200, 38400, 57600, 115200, 230400};
 // What the serial library offers: 7 or 8 data bits, and RTS/CTS or no handshake (it never takes
 // XON/XOFF, which would eat those bytes out of the printer's answers).
 enum class Handshake { None, RtsCts };

@@ -13,6 +13,9 @@ namespace printer {
 // How long one answer may take; a real-time status comes back within a few milliseconds even
 // from a busy printer, an identity within a few hundred.
 inline constexpr std::chrono::milliseconds kAnswerTime{1000};
+// How long opening a port may take: a TCP connection through a slow network, a serial port
+// another program is letting go of.
+inline constexpr std::chrono::seconds kConnectTime{5};
 
 // The four real-time statuses. ConnectionError when the printer does not answer one of them or
 // answers with something that is not a status.

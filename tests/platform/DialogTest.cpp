@@ -274,6 +274,9 @@ TEST(Dialog, DropDownListNotifiesTheUsersChoiceOnly)
     EXPECT_EQ(dialog.choices, (std::vector<int>{2}));
     EXPECT_EQ(dialog.m_choice.GetCurSel(), 2);
 
+    dialog.m_choice.DeleteString(0);
+    EXPECT_EQ(dialog.m_choice.GetLBText(0), "19200");
+    EXPECT_EQ(dialog.m_choice.GetCount(), 2);
     EXPECT_EQ(dialog.m_choice.SetCurSel(3), CB_ERR);
     EXPECT_EQ(dialog.m_choice.GetCurSel(), CB_ERR);
     dialog.m_choice.ResetContent();

@@ -19,9 +19,6 @@ constexpr int kExitDone = 0;
 constexpr int kExitNotDone = 1;
 constexpr int kExitUsage = 2;
 
-// Long enough for a slow network to set up the connection.
-constexpr std::chrono::seconds kConnectTime{5};
-
 int ListPorts(const printer::cli::PortsRequest &request)
 {
     const std::vector<printer::FoundPort> ports = printer::FindMachinePorts();
@@ -46,7 +43,7 @@ int Ask(const printer::cli::AskRequest &request)
     }
     const std::string port = printer::FormatPortSpec(*spec);
     try {
-        const auto connection = printer::OpenConnection(*spec, platform::posix::Clock::now() + kConnectTime);
+        const auto connection = printer::OpenConnection(*spec, platform::posix::Clock::now() + printer::kConnectTime);
         if (request.question == printer::cli::Question::Status) {
             const auto status = printer::QueryStatus(*connection);
             std::cout << (request.json ? printer::cli::FormatStatusJson(port, status)

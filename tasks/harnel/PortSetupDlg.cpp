@@ -1,0 +1,293 @@
+#include "PortSetupDlg.h"
+
+#include "BusyCursor.h"
+#include "PortSetupTemplate.h"
+#include "SettingsText.h"
+#include "TaskSettings.h"
+
+#include <QLineEdit>
+
+#include <algorithm>
+
+namespace {
+
+const QString kCaption = QStringLiteral("Port set-up");
+
+constexpr printer::Parity kParities[] = {printer::Parity::None, printer::Parity::Odd, printer::Parity::Even,
+                                         printer::Parity::Mark, printer::Parity::Space};
+constexpr const char *kParityNames[] = {"None", "Odd", "Even", "Mark", "Space"};
+constexpr int kDataBits[] = {7, 8};
+constexpr int kStopBits[] = {1, 2};
+constexpr printer::Handshake kHandshakes[] = {printer::Handshake::None, printer::Handshake::RtsCts};
+constexpr const char *kHandshakeNames[] = {"None", "RTS/CTS"};
+
+template <class T, std::size_t N> int IndexOf(const T (&values)[N], const T &value)
+{
+    for (std::size_t i = 0; i < N; ++i) {
+        if (values[i] == value)
+            return static_cast<int>(i);
+    }
+    return 0;
+}
+
+template <class T, std::size_t N> T ValueAt(const T (&values)[N], int index)
+{
+    return index >= 0 && static_cast<std::size_t>(index) < N ? values[index] : values[0];
+}
+
+// The address as the user types it: a TCP description without its "tcp:".
+QString AddressText(const printer::TcpPortSpec &tcp)
+{
+    return QString::fromStdString(printer::FormatPortSpec(tcp)).mid(4);
+}
+
+} // namespace
+
+PortSetupServices PortSetupServices::Machine()
+{
+    return {printer::FindMachinePorts, [] { return tasks::SearchNetworkPrinters(lomex::DiscoveryConstants{}); }};
+}
+
+CPortSetupDlg::CPortSetupDlg(std::string iniPath, PortSetupServices services)
+    : TaskStyleDialog(kPortSetupTemplate), m_iniPath(std::move(iniPath)), m_services(std::move(services))
+{
+    OnNotifyId(IDC_PORT, CBN_SELCHANGE, &CPortSetupDlg::OnSelChangePort);
+    OnCommandId(IDC_SEARCH, &CPortSetupDlg::OnSearch);
+    OnCommandId(IDC_TEST, &CPortSetupDlg::OnTest);
+}
+
+void CPortSetupDlg::DoDataExchange(CDataExchange *pDX)
+{
+    TaskStyleDialog::DoDataExchange(pDX);
+    DDX_Control(pDX, IDC_PORT, m_cbPort);
+    DDX_Control(pDX, IDC_BAUD, m_cbBaud);
+    DDX_Control(pDX, IDC_DATA_BITS, m_cbDataBits);
+    DDX_Control(pDX, IDC_PARITY, m_cbParity);
+    DDX_Control(pDX, IDC_STOP_BITS, m_cbStopBits);
+    DDX_Control(pDX, IDC_HANDSHAKE, m_cbHandshake);
+}
+
+BOOL CPortSetupDlg::OnInitDialog()
+{
+    m_strTitle = kCaption;
+    TaskStyleDialog::OnInitDialog();
+
+    for (int rate : printer::kSerialBaudRates)
+        m_cbBaud.AddString(QString::number(rate));
+    for (int bits : kDataBits)
+        m_cbDataBits.AddString(QString::number(bits));
+    for (const char *name : kParityNames)
+        m_cbParity.AddString(QString::fromUtf8(name));
+    for (int bits : kStopBits)
+        m_cbStopBits.AddString(QString::number(bits));
+    for (const char *name : kHandshakeNames)
+        m_cbHandshake.AddString(QString::fromUtf8(name));
+    ShowLineSettings(printer::SerialPortSpec{});
+
+    bool usbListed = false;
+    for (const printer::FoundPort &found : m_services.findPorts ? m_services.findPorts()
+                                                                : std::vector<printer::FoundPort>{}) {
+        const QString device = QString::fromStdString(found.device);
+        if (found.spec == "usb") {
+            // The USB link opens the first printer of the family, wherever it is attached.
+            if (!usbListed)
+                AddChoice(QStringLiteral("USB printer (%1)").arg(device), printer::UsbPortSpec{});
+            usbListed = true;
+        } else {
+            AddChoice(QStringLiteral("%1 (%2)").arg(QString::fromStdString(found.spec), device),
+                      printer::SerialPortSpec{found.spec});
+        }
+    }
+    m_networkChoice = static_cast<int>(m_choices.size());
+    AddChoice(QStringLiteral("Network printer at the address below"), std::nullopt);
+
+    if (auto *address = GetDlgItemAs<QLineEdit>(IDC_ADDRESS)) {
+        // Typing an address means the printer is on the network.
+        connect(address, &QLineEdit::textEdited, this, [this] {
+            m_cbPort.SetCurSel(m_networkChoice);
+            EnableLineSettings();
+        });
+    }
+
+    if (const std::optional<printer::PortSpec> saved = tasksettings::ReadPort(m_iniPath))
+        ShowSavedPort(*saved);
+    else
+        m_cbPort.SetCurSel(0);
+    EnableLineSettings();
+    return TRUE;
+}
+
+void CPortSetupDlg::AddChoice(const QString &text, std::optional<printer::PortSpec> port, bool found)
+{
+    m_cbPort.AddString(text);
+    m_choices.push_back({std::move(port), found});
+}
+
+void CPortSetupDlg::ShowSavedPort(const printer::PortSpec &port)
+{
+    if (const auto *tcp = std::get_if<printer::TcpPortSpec>(&port)) {
+        SetDlgItemText(IDC_ADDRESS, AddressText(*tcp));
+        m_cbPort.SetCurSel(m_networkChoice);
+        return;
+    }
+    const auto *serial = std::get_if<printer::SerialPortSpec>(&port);
+    if (serial)
+        ShowLineSettings(*serial);
+    for (std::size_t i = 0; i < m_choices.size(); ++i) {
+        const std::optional<printer::PortSpec> &choice = m_choices[i].port;
+        const bool same =
+            choice && (serial ? std::holds_alternative<printer::SerialPortSpec>(*choice) &&
+                                    std::get<printer::SerialPortSpec>(*choice).name == serial->name
+                              : *choice == port);
+        if (same) {
+            m_cbPort.SetCurSel(static_cast<int>(i));
+            return;
+        }
+    }
+    // Saved, but not on this machine now (an adapter unplugged): kept, so OK does not lose it.
+    const QString description = QString::fromStdString(serial ? serial->name : printer::FormatPortSpec(port));
+    AddChoice(QStringLiteral("%1 (not found now)").arg(description), port);
+    m_cbPort.SetCurSel(static_cast<int>(m_choices.size()) - 1);
+}
+
+void CPortSetupDlg::ShowLineSettings(const printer::SerialPortSpec &line)
+{
+    m_cbBaud.SetCurSel(m_cbBaud.FindStringExact(QString::number(line.baudRate)));
+    m_cbDataBits.SetCurSel(IndexOf(kDataBits, line.dataBits));
+    m_cbParity.SetCurSel(IndexOf(kParities, line.parity));
+    m_cbStopBits.SetCurSel(IndexOf(kStopBits, line.stopBits));
+    m_cbHandshake.SetCurSel(IndexOf(kHandshakes, line.handshake));
+}
+
+void CPortSetupDlg::EnableLineSettings()
+{
+    const int index = m_cbPort.GetCurSel();
+    const bool serial = index >= 0 && m_choices[static_cast<std::size_t>(index)].port &&
+                        std::holds_alternative<printer::SerialPortSpec>(*m_choices[static_cast<std::size_t>(index)].port);
+    for (CComboBox *box : {&m_cbBaud, &m_cbDataBits, &m_cbParity, &m_cbStopBits, &m_cbHandshake})
+        box->EnableWindow(serial ? TRUE : FALSE);
+}
+
+void CPortSetupDlg::OnSelChangePort(int index)
+{
+    if (index >= 0 && static_cast<std::size_t>(index) < m_choices.size()) {
+        if (const auto *tcp = m_choices[static_cast<std::size_t>(index)].port
+                                  ? std::get_if<printer::TcpPortSpec>(&*m_choices[static_cast<std::size_t>(index)].port)
+                                  : nullptr)
+            SetDlgItemText(IDC_ADDRESS, AddressText(*tcp));
+    }
+    EnableLineSettings();
+}
+
+std::variant<printer::PortSpec, std::string> CPortSetupDlg::ChosenPort() const
+{
+    const int index = m_cbPort.GetCurSel();
+    if (index < 0 || static_cast<std::size_t>(index) >= m_choices.size())
+        return std::string("Choose the port the printer is connected to.");
+    const std::optional<printer::PortSpec> &choice = m_choices[static_cast<std::size_t>(index)].port;
+    if (!choice) {
+        const std::string address = GetDlgItemText(IDC_ADDRESS).trimmed().toStdString();
+        if (address.empty())
+            return std::string("Type the printer's network address, or search for it.");
+        auto parsed = printer::ParsePortSpec("tcp:" + address);
+        if (const auto *error = std::get_if<printer::PortSpecError>(&parsed))
+            return "The network address is not valid: " + error->message;
+        return std::get<printer::PortSpec>(parsed);
+    }
+    if (const auto *serial = std::get_if<printer::SerialPortSpec>(&*choice)) {
+        printer::SerialPortSpec line = *serial;
+        line.baudRate = m_cbBaud.GetLBText(m_cbBaud.GetCurSel()).toInt();
+        line.dataBits = ValueAt(kDataBits, m_cbDataBits.GetCurSel());
+        line.parity = ValueAt(kParities, m_cbParity.GetCurSel());
+        line.stopBits = ValueAt(kStopBits, m_cbStopBits.GetCurSel());
+        line.handshake = ValueAt(kHandshakes, m_cbHandshake.GetCurSel());
+        return printer::PortSpec(line);
+    }
+    return *choice;
+}
+
+void CPortSetupDlg::OnSearch()
+{
+    tasks::NetworkSearch search;
+    {
+        const BusyCursor busy;
+        if (m_services.searchNetwork)
+            search = m_services.searchNetwork();
+    }
+    // The last search's finds make room for this one's; the machine's ports stay.
+    while (!m_choices.empty() && m_choices.back().found) {
+        m_cbPort.DeleteString(static_cast<int>(m_choices.size()) - 1);
+        m_choices.pop_back();
+    }
+    for (const lomex::PrinterNetSettings &found : search.printers) {
+        const printer::TcpPortSpec tcp = tasks::TcpPortOf(found);
+        AddChoice(QStringLiteral("Network printer %1 (%2)")
+                      .arg(AddressText(tcp), QString::fromStdString(lomex::FormatMac(found.mac))),
+                  printer::PortSpec(tcp), true);
+    }
+
+    QString text = search.printers.empty()      ? QStringLiteral("No printer on the network answered the search.")
+                   : search.printers.size() == 1 ? QStringLiteral("A printer on the network answered; it is in the port list.")
+                                                 : QStringLiteral("%1 printers on the network answered; they are in the port list.")
+                                                       .arg(search.printers.size());
+    for (const std::string &problem : search.problems)
+        text += QStringLiteral("\n") + QString::fromStdString(problem);
+    SetDlgItemText(IDC_RESULT, text);
+    if (!search.printers.empty()) {
+        const int first = static_cast<int>(m_choices.size() - search.printers.size());
+        m_cbPort.SetCurSel(first);
+        OnSelChangePort(first);
+    }
+}
+
+const printer::PrinterCheck &CPortSetupDlg::Check(const printer::PortSpec &port)
+{
+    {
+        const BusyCursor busy;
+        m_lastCheck = printer::CheckPrinter(port);
+    }
+    SetDlgItemText(IDC_RESULT, QString::fromStdString(printer::DescribeCheck(*m_lastCheck)));
+    return *m_lastCheck;
+}
+
+void CPortSetupDlg::OnTest()
+{
+    const auto chosen = ChosenPort();
+    if (const auto *problem = std::get_if<std::string>(&chosen)) {
+        MessageBox(QString::fromStdString(*problem), kCaption);
+        return;
+    }
+    Check(std::get<printer::PortSpec>(chosen));
+}
+
+// OK tests the port unless the last test was of this very port, then saves it when the printer
+// answered. A printer that did not answer ends the dialog too, not ready, and nothing is saved.
+void CPortSetupDlg::OnOK()
+{
+    const auto chosen = ChosenPort();
+    if (const auto *problem = std::get_if<std::string>(&chosen)) {
+        MessageBox(QString::fromStdString(*problem), kCaption);
+        return;
+    }
+    const printer::PortSpec &port = std::get<printer::PortSpec>(chosen);
+    const printer::PrinterCheck &check =
+        m_lastCheck && m_lastCheck->port == printer::FormatPortSpec(port) ? *m_lastCheck : Check(port);
+    if (!check.answered) {
+        MessageBox(QStringLiteral("The printer did not answer: %1\n\nThe port is not saved, and the tasks that "
+                                  "need the printer stay locked.")
+                       .arg(QString::fromStdString(check.status)),
+                   kCaption);
+        m_nReady = 0;
+        EndDialog(IDOK);
+        return;
+    }
+    if (!tasksettings::WritePort(m_iniPath, port)) {
+        MessageBox(QStringLiteral("The port could not be saved in %1. Check that the folder exists and can be "
+                                  "written to, then press OK again.")
+                       .arg(QString::fromStdString(m_iniPath)),
+                   kCaption);
+        return;
+    }
+    m_nReady = 1;
+    EndDialog(IDOK);
+}

@@ -1,0 +1,74 @@
+#pragma once
+// Port set-up: the user picks where the printer is (a serial port under its COM name with its
+// line settings, a USB printer, or a network printer typed in or found by a search), tests it,
+// and OK saves the port in the settings file when the printer answered.
+
+#include "Controls.h"
+#include "MachinePorts.h"
+#include "NetworkPrinters.h"
+#include "PortSpec.h"
+#include "PrinterCheck.h"
+#include "TaskStyleDialog.h"
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+// What the dialog looks at outside itself; a test points them at printers of its own.
+struct PortSetupServices {
+    std::function<std::vector<printer::FoundPort>()> findPorts;
+    std::function<tasks::NetworkSearch()> searchNetwork;
+
+    // The machine's ports and the real search (broadcast on port 2918).
+    static PortSetupServices Machine();
+};
+
+class CPortSetupDlg : public TaskStyleDialog {
+    Q_OBJECT
+public:
+    CPortSetupDlg(std::string iniPath, PortSetupServices services);
+
+    BOOL OnInitDialog() override;
+    void OnOK() override;
+
+    // After OK: 1 when the printer answered and its port was saved, else 0.
+    int m_nReady = 0;
+
+    CComboBox m_cbPort;
+    CComboBox m_cbBaud;
+    CComboBox m_cbDataBits;
+    CComboBox m_cbParity;
+    CComboBox m_cbStopBits;
+    CComboBox m_cbHandshake;
+
+protected:
+    void DoDataExchange(CDataExchange *pDX) override;
+
+private:
+    // One entry of the port list: a port, or the network address typed below it.
+    struct PortChoice {
+        std::optional<printer::PortSpec> port; // nothing: the typed address
+        bool found = false;                    // added by the last search
+    };
+
+    void OnSelChangePort(int index);
+    void OnSearch();
+    void OnTest();
+
+    void AddChoice(const QString &text, std::optional<printer::PortSpec> port, bool found = false);
+    void ShowSavedPort(const printer::PortSpec &port);
+    void ShowLineSettings(const printer::SerialPortSpec &line);
+    void EnableLineSettings();
+    // The port the controls describe, or why they describe none.
+    [[nodiscard]] std::variant<printer::PortSpec, std::string> ChosenPort() const;
+    // Tests the port and shows the result; the busy pointer shows meanwhile.
+    const printer::PrinterCheck &Check(const printer::PortSpec &port);
+
+    std::string m_iniPath;
+    PortSetupServices m_services;
+    std::vector<PortChoice> m_choices;
+    int m_networkChoice = -1;
+    std::optional<printer::PrinterCheck> m_lastCheck;
+};
