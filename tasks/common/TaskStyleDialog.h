@@ -7,8 +7,8 @@
 // title bar's right end) and IDC_TASK_CAPTION (the title's static text), and the module name
 // kTaskModule, whose pictures are the launcher's own.
 
-#include "StyleDialog.h"
 #include "Style.h"
+#include "StyleDialog.h"
 
 inline constexpr const char *kTaskModule = "tasks";
 inline constexpr int IDC_TASK_CAPTION = 3090;

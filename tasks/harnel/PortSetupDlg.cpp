@@ -85,8 +85,8 @@ BOOL CPortSetupDlg::OnInitDialog()
     ShowLineSettings(printer::SerialPortSpec{});
 
     bool usbListed = false;
-    for (const printer::FoundPort &found : m_services.findPorts ? m_services.findPorts()
-                                                                : std::vector<printer::FoundPort>{}) {
+    for (const printer::FoundPort &found :
+         m_services.findPorts ? m_services.findPorts() : std::vector<printer::FoundPort>{}) {
         const QString device = QString::fromStdString(found.device);
         if (found.spec == "usb") {
             // The USB link opens the first printer of the family, wherever it is attached.
@@ -135,10 +135,9 @@ void CPortSetupDlg::ShowSavedPort(const printer::PortSpec &port)
         ShowLineSettings(*serial);
     for (std::size_t i = 0; i < m_choices.size(); ++i) {
         const std::optional<printer::PortSpec> &choice = m_choices[i].port;
-        const bool same =
-            choice && (serial ? std::holds_alternative<printer::SerialPortSpec>(*choice) &&
-                                    std::get<printer::SerialPortSpec>(*choice).name == serial->name
-                              : *choice == port);
+        const bool same = choice && (serial ? std::holds_alternative<printer::SerialPortSpec>(*choice) &&
+                                                  std::get<printer::SerialPortSpec>(*choice).name == serial->name
+                                            : *choice == port);
         if (same) {
             m_cbPort.SetCurSel(static_cast<int>(i));
             return;
@@ -162,8 +161,9 @@ void CPortSetupDlg::ShowLineSettings(const printer::SerialPortSpec &line)
 void CPortSetupDlg::EnableLineSettings()
 {
     const int index = m_cbPort.GetCurSel();
-    const bool serial = index >= 0 && m_choices[static_cast<std::size_t>(index)].port &&
-                        std::holds_alternative<printer::SerialPortSpec>(*m_choices[static_cast<std::size_t>(index)].port);
+    const bool serial =
+        index >= 0 && m_choices[static_cast<std::size_t>(index)].port &&
+        std::holds_alternative<printer::SerialPortSpec>(*m_choices[static_cast<std::size_t>(index)].port);
     for (CComboBox *box : {&m_cbBaud, &m_cbDataBits, &m_cbParity, &m_cbStopBits, &m_cbHandshake})
         box->EnableWindow(serial ? TRUE : FALSE);
 }
@@ -226,10 +226,11 @@ void CPortSetupDlg::OnSearch()
                   printer::PortSpec(tcp), true);
     }
 
-    QString text = search.printers.empty()      ? QStringLiteral("No printer on the network answered the search.")
-                   : search.printers.size() == 1 ? QStringLiteral("A printer on the network answered; it is in the port list.")
-                                                 : QStringLiteral("%1 printers on the network answered; they are in the port list.")
-                                                       .arg(search.printers.size());
+    QString text = search.printers.empty() ? QStringLiteral("No printer on the network answered the search.")
+                   : search.printers.size() == 1
+                       ? QStringLiteral("A printer on the network answered; it is in the port list.")
+                       : QStringLiteral("%1 printers on the network answered; they are in the port list.")
+                             .arg(search.printers.size());
     for (const std::string &problem : search.problems)
         text += QStringLiteral("\n") + QString::fromStdString(problem);
     SetDlgItemText(IDC_RESULT, text);

@@ -34,5 +34,5 @@ constexpr DialogControl kControls[] = {
 };
 } // namespace
 
-const DialogTemplate kPortSetupTemplate{
-    IDD_PORT_SETUP, {290, 234}, "MS Shell Dlg", 9, WS_POPUP | WS_SYSMENU, 0, kControls, kTaskModule};
+const DialogTemplate kPortSetupTemplate{IDD_PORT_SETUP,        {290, 234}, "MS Shell Dlg", 9,
+                                        WS_POPUP | WS_SYSMENU, 0,          kControls,      kTaskModule};

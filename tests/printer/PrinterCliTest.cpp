@@ -46,29 +46,19 @@ ProcessRun RunCli(const std::string &arguments, const std::string &environment =
     return run;
 }
 
-FakePrinter::Script Healthy()
-{
-    return {{{{0x10, 0x04, 1}, "\x12"},
-             {{0x10, 0x04, 2}, "\x12"},
-             {{0x10, 0x04, 3}, "\x12"},
-             {{0x10, 0x04, 4}, "\x1E"},
-             {{0x1D, 'I', 0x41}, "_2.01\0"s},
-             {{0x1D, 'I', 0x43}, "_R-80\0"s}}};
-}
-
 } // namespace
 
 TEST(PrinterCli, AsksAPrinterOnTcpForStatusAndIdentity)
 {
     {
-        const FakePrinter printer(Healthy());
+        const FakePrinter printer(FakePrinter::Healthy());
         const std::string port = "tcp:127.0.0.1:" + std::to_string(printer.Port());
         const ProcessRun run = RunCli("status --port " + port);
         EXPECT_EQ(run.exitCode, 0) << run.err;
         EXPECT_EQ(run.out, port + "\tonline\tno\tno\tyes\tno\n");
     }
     {
-        const FakePrinter printer(Healthy());
+        const FakePrinter printer(FakePrinter::Healthy());
         const std::string port = "tcp:127.0.0.1:" + std::to_string(printer.Port());
         const ProcessRun run = RunCli("id --json --port " + port);
         EXPECT_EQ(run.exitCode, 0) << run.err;
@@ -80,7 +70,7 @@ TEST(PrinterCli, AsksAPrinterOnAComPortThroughTheSerialLibrary)
 {
     PtyPair pty("COM4");
     pty.ReleaseTerminal();
-    const FakePrinter printer(Healthy(), pty.PrinterFd());
+    const FakePrinter printer(FakePrinter::Healthy(), pty.PrinterFd());
     const ProcessRun run = RunCli("status --json --port COM4:115200");
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.out, "{\"port\":\"COM4:115200,8N1,none\",\"online\":true,\"coverOpen\":false,\"paperEnd\":false,"
@@ -154,7 +144,7 @@ TEST(PrinterCli, APortThatAnsweredIsSavedInTheSettingsFileAndUsedFromThere)
 {
     const TemporaryFolder folder("printer-cli-ini");
     const std::string ini = (folder.Path() / "Log.ini").string();
-    const FakePrinter printer(Healthy());
+    const FakePrinter printer(FakePrinter::Healthy());
     const std::string port = "tcp:127.0.0.1:" + std::to_string(printer.Port());
 
     const ProcessRun notYet = RunCli("status --ini " + ini);

@@ -1,9 +1,13 @@
 // The shipped task libraries, loaded as the launcher loads them and answered through their dialog.
 
+#include "FakePrinter.h"
+#include "PtyPair.h"
 #include "TaskModule.h"
+#include "TemporaryFolder.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDialog>
 #include <QLabel>
 #include <QPushButton>
@@ -13,10 +17,21 @@
 
 #include <dlfcn.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include <memory>
 #include <string>
 
 namespace {
+using Library = std::unique_ptr<void, int (*)(void *)>;
+
+Library Load(const char *name)
+{
+    const std::string path = std::string(TASK_FOLDER) + "/" + name;
+    return {dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL), dlclose};
+}
+
 struct DialogCase {
     const char *name;
     const char *library;
@@ -38,8 +53,7 @@ class TaskLibraryTest : public ::testing::TestWithParam<DialogCase> {};
 TEST_P(TaskLibraryTest, ShowsTheRecordAndReturnsItWithTheAnswer)
 {
     const DialogCase &c = GetParam();
-    const std::string path = std::string(TASK_FOLDER) + "/" + c.library;
-    const std::unique_ptr<void, int (*)(void *)> library(dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL), dlclose);
+    const Library library = Load(c.library);
     ASSERT_NE(library, nullptr) << dlerror();
     auto entry = reinterpret_cast<TaskModuleEntryFunction>(dlsym(library.get(), "TaskModuleEntry"));
     ASSERT_NE(entry, nullptr);
@@ -87,10 +101,54 @@ TEST_P(TaskLibraryTest, ShowsTheRecordAndReturnsItWithTheAnswer)
 }
 
 INSTANTIATE_TEST_SUITE_P(Tasks, TaskLibraryTest,
-                         ::testing::Values(DialogCase{"PortSetupReady", "libHarnel.so", 0, true, "OK", true, 1},
-                                           DialogCase{"NetworkNotReady", "libWicken.so", 1, false, "OK", true, 0},
-                                           DialogCase{"PortSetupCancelled", "libHarnel.so", 0, true, "Cancel", true, 0},
+                         ::testing::Values(DialogCase{"NetworkNotReady", "libWicken.so", 1, false, "OK", true, 0},
                                            DialogCase{"LogoSetupOnlyShows", "libCorvain.so", 1, false, "OK", false, 1},
                                            DialogCase{"SampleOnlyShows", "libDeltor.so", 0, true, "OK", false, 0}),
                          [](const auto &info) { return std::string(info.param.name); });
+// Port set-up from the shipped library, with a printer behind COM2: the machine's ports are
+// listed, the user picks COM2 and presses OK; or presses Cancel with the printer ready before.
+TEST(PortSetupLibrary, SavesAnAnsweringPortAndReturnsReadyOrReturnsTheRecordOnCancel)
+{
+    const TemporaryFolder folder("harnel-library");
+    ::setenv("NABREL_DEVICE_DIR", folder.Path().c_str(), 1); // no USB printer
+    PtyPair pty("COM2");
+    pty.ReleaseTerminal();
+    const FakePrinter printer(FakePrinter::Healthy(), pty.PrinterFd());
+    const Library library = Load("libHarnel.so");
+    ASSERT_NE(library, nullptr) << dlerror();
+    auto entry = reinterpret_cast<TaskModuleEntryFunction>(dlsym(library.get(), "TaskModuleEntry"));
+    ASSERT_NE(entry, nullptr);
+
+    const std::string ini = (folder.Path() / "Log.ini").string();
+    for (const char *press : {"Cancel", "OK"}) {
+        SCOPED_TRACE(press);
+        ModuleContext context;
+        context.iniPath = ini.c_str();
+        context.ready = 0;
+        QString title;
+        QTimer::singleShot(0, [&] {
+            auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            title = dialog->windowTitle();
+            auto *ports = dialog->findChild<QComboBox *>(QStringLiteral("control3102"));
+            if (ports)
+                ports->setCurrentIndex(ports->findText(QStringLiteral("COM2"), Qt::MatchStartsWith));
+            for (QPushButton *button : dialog->findChildren<QPushButton *>()) {
+                if (button->text() == QString::fromUtf8(press))
+                    button->click();
+            }
+        });
+        const ModuleContext returned = entry(ModuleContext(context));
+        EXPECT_EQ(title, "Port set-up");
+        EXPECT_EQ(returned.ready, std::string(press) == "OK" ? 1 : 0);
+        EXPECT_STREQ(returned.iniPath.GetString(), ini.c_str());
+        EXPECT_EQ(context.iniPath.GetRefCount(), 2) << "shared by the caller's record and the returned one only";
+    }
+    std::ifstream saved(ini);
+    const std::string text{std::istreambuf_iterator<char>(saved), {}};
+    EXPECT_NE(text.find("Spec=\"COM2:9600,8N1,none\""), std::string::npos) << text;
+    ::unsetenv("NABREL_DEVICE_DIR");
+}
+
 } // namespace

@@ -118,3 +118,14 @@ void FakePrinter::Answer(int stream, std::string &pending)
             Put(stream, answer->second.data(), answer->second.size());
     }
 }
+
+FakePrinter::Script FakePrinter::Healthy()
+{
+    using namespace std::string_literals;
+    return {{{{0x10, 0x04, 1}, "\x12"},
+             {{0x10, 0x04, 2}, "\x12"},
+             {{0x10, 0x04, 3}, "\x12"},
+             {{0x10, 0x04, 4}, "\x1E"},
+             {{0x1D, 'I', 0x41}, "_2.01\0"s},
+             {{0x1D, 'I', 0x43}, "_R-80\0"s}}};
+}

@@ -25,6 +25,9 @@ public:
         std::size_t closeAfter = 0;
     };
 
+    // A ready printer: online, no fault, paper present; firmware "2.01", model "R-80", no maker.
+    static Script Healthy();
+
     // On a loopback TCP port.
     explicit FakePrinter(Script script);
     // On `stream`, which stays the caller's.

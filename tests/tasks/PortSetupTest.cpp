@@ -1,0 +1,270 @@
+// Port set-up driven through its dialog in this process, against printers played on loopback TCP
+// and on a pseudo-terminal behind a COM name, with the settings file in a scratch folder.
+#include "FakePrinter.h"
+#include "ModalRun.h"
+#include "PortSetup.h"
+#include "PortSetupTemplate.h"
+#include "PtyPair.h"
+#include "TaskSettings.h"
+#include "TemporaryFolder.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <optional>
+
+using ::testing::HasSubstr;
+
+namespace {
+
+std::string ReadFile(const std::filesystem::path &path)
+{
+    std::ifstream in(path);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+std::string SavedPort(const std::string &iniPath)
+{
+    const auto port = tasksettings::ReadPort(iniPath);
+    return port ? printer::FormatPortSpec(*port) : std::string("(none)");
+}
+
+// The dialog as the user meets it: each step done with the mouse or the keyboard.
+class PortSetupDriver {
+public:
+    explicit PortSetupDriver(CPortSetupDlg &dialog) : m_dialog(dialog) {}
+
+    void Choose(int control, const QString &text)
+    {
+        auto *box = m_dialog.GetDlgItemAs<QComboBox>(control);
+        ASSERT_NE(box, nullptr);
+        const int index = box->findText(text, Qt::MatchStartsWith);
+        ASSERT_GE(index, 0) << text.toStdString() << " is not in the list";
+        // The keyboard walks the list as a user does: each step is a choice.
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_Home);
+        for (int i = 0; i < index; ++i)
+            QTest::keyClick(box, Qt::Key_Down);
+        ASSERT_EQ(box->currentIndex(), index);
+    }
+    void Type(int control, const QString &text)
+    {
+        auto *edit = m_dialog.GetDlgItemAs<QLineEdit>(control);
+        ASSERT_NE(edit, nullptr);
+        edit->selectAll();
+        QTest::keyClicks(edit, text);
+    }
+    void Press(int control) { QTest::mouseClick(m_dialog.GetDlgItem(control), Qt::LeftButton); }
+    QString Text(int control) const { return m_dialog.GetDlgItemText(control); }
+    bool Enabled(int control) const { return m_dialog.GetDlgItem(control)->isEnabled(); }
+
+private:
+    CPortSetupDlg &m_dialog;
+};
+
+struct Outcome {
+    int result = 0;
+    int ready = -1;
+    QString shownResult;
+    std::vector<MessageBoxRequest> boxes;
+};
+
+Outcome RunDialog(const std::string &iniPath, PortSetupServices services, const std::function<void(PortSetupDriver &)> &steps)
+{
+    const MessageBoxRecorder recorder;
+    CPortSetupDlg dialog(iniPath, std::move(services));
+    Outcome outcome;
+    outcome.result = runModal(dialog, [&] {
+        PortSetupDriver driver(dialog);
+        steps(driver);
+        outcome.shownResult = dialog.GetDlgItemText(IDC_RESULT);
+    });
+    outcome.ready = dialog.m_nReady;
+    outcome.boxes = recorder.boxes;
+    return outcome;
+}
+
+PortSetupServices NoNetwork()
+{
+    return {printer::FindMachinePorts, [] { return tasks::NetworkSearch{}; }};
+}
+
+class PortSetup : public ::testing::Test {
+protected:
+    void SetUp() override { ::setenv("NABREL_DEVICE_DIR", m_folder.Path().c_str(), 1); }
+    void TearDown() override { ::unsetenv("NABREL_DEVICE_DIR"); }
+    const TemporaryFolder m_folder{"port-setup"};
+    const std::string m_ini = (m_folder.Path() / "Log.ini").string();
+};
+
+TEST_F(PortSetup, ASerialPrinterThatAnswersIsSavedWithItsLineSettings)
+{
+    PtyPair pty("COM4");
+    pty.ReleaseTerminal();
+    const FakePrinter printer(FakePrinter::Healthy(), pty.PrinterFd());
+    const Outcome outcome = RunDialog(m_ini, NoNetwork(), [](PortSetupDriver &user) {
+        user.Choose(IDC_PORT, "COM4");
+        EXPECT_TRUE(user.Enabled(IDC_BAUD));
+        user.Choose(IDC_BAUD, "19200");
+        user.Choose(IDC_PARITY, "Even");
+        user.Choose(IDC_HANDSHAKE, "RTS/CTS");
+        user.Press(IDC_TEST);
+        EXPECT_THAT(user.Text(IDC_RESULT).toStdString(), HasSubstr("COM4:19200,8E1,rtscts: online"));
+        EXPECT_THAT(user.Text(IDC_RESULT).toStdString(), HasSubstr("R-80, firmware 2.01"));
+        user.Press(IDOK);
+    });
+    EXPECT_EQ(outcome.result, IDOK);
+    EXPECT_EQ(outcome.ready, 1);
+    EXPECT_TRUE(outcome.boxes.empty());
+    EXPECT_EQ(SavedPort(m_ini), "COM4:19200,8E1,rtscts");
+    // OK did not ask again: the test just before was of this very port.
+    EXPECT_EQ(printer.Received(), std::string("\x10\x04\x01\x10\x04\x02\x10\x04\x03\x10\x04\x04"
+                                              "\x1D\x49\x41\x1D\x49\x42\x1D\x49\x43",
+                                              21));
+}
+
+TEST_F(PortSetup, ANetworkAddressTypedInIsTestedOnOkAndSaved)
+{
+    const FakePrinter printer(FakePrinter::Healthy());
+    const QString address = QStringLiteral("127.0.0.1:%1").arg(printer.Port());
+    const Outcome outcome = RunDialog(m_ini, NoNetwork(), [&](PortSetupDriver &user) {
+        user.Type(IDC_ADDRESS, address);
+        EXPECT_EQ(user.Text(IDC_PORT), "Network printer at the address below");
+        EXPECT_FALSE(user.Enabled(IDC_BAUD)) << "line settings are for serial ports";
+        user.Press(IDOK);
+    });
+    EXPECT_EQ(outcome.result, IDOK);
+    EXPECT_EQ(outcome.ready, 1);
+    EXPECT_EQ(SavedPort(m_ini), "tcp:" + address.toStdString());
+    EXPECT_THAT(outcome.shownResult.toStdString(), HasSubstr("online"));
+}
+
+TEST_F(PortSetup, APrinterThatDoesNotAnswerEndsNotReadyAndKeepsTheSavedPort)
+{
+    ASSERT_TRUE(tasksettings::WritePort(m_ini, printer::SerialPortSpec{"COM1"}));
+    const std::string before = ReadFile(m_ini);
+    const FakePrinter silent(FakePrinter::Script{});
+    const Outcome outcome = RunDialog(m_ini, NoNetwork(), [&](PortSetupDriver &user) {
+        user.Type(IDC_ADDRESS, QStringLiteral("127.0.0.1:%1").arg(silent.Port()));
+        user.Press(IDOK);
+    });
+    EXPECT_EQ(outcome.result, IDOK);
+    EXPECT_EQ(outcome.ready, 0);
+    ASSERT_EQ(outcome.boxes.size(), 1u);
+    EXPECT_THAT(outcome.boxes[0].text.toStdString(), HasSubstr("The printer did not answer"));
+    EXPECT_THAT(outcome.boxes[0].text.toStdString(), HasSubstr("127.0.0.1"));
+    EXPECT_EQ(ReadFile(m_ini), before);
+}
+
+// Wrong input and a file that cannot be written: a message, and the dialog stays for the user.
+TEST_F(PortSetup, WhatCannotBeDoneIsSaidAndTheDialogStays)
+{
+    const FakePrinter printer(FakePrinter::Healthy());
+    const struct {
+        const char *name;
+        std::string iniPath;
+        QString address;
+        const char *message;
+    } cases[] = {
+        {"no address", m_ini, QString(), "Type the printer's network address"},
+        {"bad address", m_ini, QStringLiteral("printer:99999"), "The network address is not valid"},
+        {"folder missing", (m_folder.Path() / "gone" / "Log.ini").string(),
+         QStringLiteral("127.0.0.1:%1").arg(printer.Port()), "could not be saved in"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        bool stayed = false;
+        const Outcome outcome = RunDialog(c.iniPath, NoNetwork(), [&](PortSetupDriver &user) {
+            user.Choose(IDC_PORT, "Network printer");
+            if (!c.address.isEmpty())
+                user.Type(IDC_ADDRESS, c.address);
+            user.Press(IDOK);
+            stayed = QApplication::activeModalWidget() != nullptr;
+        });
+        EXPECT_TRUE(stayed);
+        EXPECT_EQ(outcome.result, -2) << "ended by the test, not by OK";
+        ASSERT_EQ(outcome.boxes.size(), 1u);
+        EXPECT_THAT(outcome.boxes[0].text.toStdString(), HasSubstr(c.message));
+    }
+    EXPECT_FALSE(std::filesystem::exists(m_ini));
+}
+
+TEST_F(PortSetup, TheSavedPortIsShownAndOneNoLongerThereIsKept)
+{
+    const struct {
+        printer::PortSpec saved;
+        const char *shownPort;
+        const char *shownAddress;
+        const char *baud;
+    } cases[] = {
+        {printer::TcpPortSpec{"10.1.2.3", 9101}, "Network printer at the address below", "10.1.2.3:9101", "9600"},
+        {printer::SerialPortSpec{"COM9", 38400}, "COM9 (not found now)", "", "38400"},
+    };
+    for (const auto &c : cases) {
+        ASSERT_TRUE(tasksettings::WritePort(m_ini, c.saved));
+        const Outcome outcome = RunDialog(m_ini, NoNetwork(), [&](PortSetupDriver &user) {
+            EXPECT_EQ(user.Text(IDC_PORT), c.shownPort);
+            EXPECT_EQ(user.Text(IDC_ADDRESS), c.shownAddress);
+            EXPECT_EQ(user.Text(IDC_BAUD), c.baud);
+            user.Press(IDCANCEL);
+        });
+        EXPECT_EQ(outcome.result, IDCANCEL);
+        EXPECT_EQ(SavedPort(m_ini), printer::FormatPortSpec(c.saved)) << "Cancel writes nothing";
+    }
+}
+
+TEST_F(PortSetup, PrintersFoundOnTheNetworkJoinThePortListAndASecondSearchReplacesThem)
+{
+    const FakePrinter printer(FakePrinter::Healthy());
+    int searches = 0;
+    PortSetupServices services{printer::FindMachinePorts, [&] {
+                                   tasks::NetworkSearch search;
+                                   lomex::PrinterNetSettings found;
+                                   found.ip = {127, 0, 0, 1};
+                                   found.port = printer.Port();
+                                   found.mac = {0, 0x11, 0x22, 0x33, 0x44, static_cast<std::uint8_t>(++searches)};
+                                   search.printers.push_back(found);
+                                   return search;
+                               }};
+    const Outcome outcome = RunDialog(m_ini, services, [&](PortSetupDriver &user) {
+        user.Press(IDC_SEARCH);
+        user.Press(IDC_SEARCH);
+        auto *box = qobject_cast<QComboBox *>(QApplication::activeModalWidget()->findChild<QComboBox *>(
+            QStringLiteral("control%1").arg(IDC_PORT)));
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->findText(QStringLiteral("Network printer 127.0.0.1"), Qt::MatchStartsWith), box->count() - 1)
+            << "one entry, the last search's";
+        EXPECT_THAT(box->currentText().toStdString(), HasSubstr("00:11:22:33:44:02"));
+        EXPECT_EQ(user.Text(IDC_ADDRESS), QStringLiteral("127.0.0.1:%1").arg(printer.Port()));
+        user.Press(IDOK);
+    });
+    EXPECT_EQ(outcome.ready, 1);
+    EXPECT_EQ(SavedPort(m_ini), "tcp:127.0.0.1:" + std::to_string(printer.Port()));
+}
+
+TEST_F(PortSetup, CancelReturnsTheRecordAsItCame)
+{
+    ModuleContext record;
+    record.iniPath = m_ini.c_str();
+    record.ready = 1;
+    record.valueB = 77;
+    QTimer::singleShot(0, [] {
+        if (auto *dialog = qobject_cast<CDialog *>(QApplication::activeModalWidget()))
+            QTest::mouseClick(dialog->GetDlgItem(IDCANCEL), Qt::LeftButton);
+    });
+    const ModuleContext returned = RunPortSetup(record, NoNetwork());
+    EXPECT_EQ(returned.ready, 1);
+    EXPECT_EQ(returned.valueB, 77u);
+    EXPECT_STREQ(returned.iniPath.GetString(), m_ini.c_str());
+    EXPECT_FALSE(std::filesystem::exists(m_ini));
+}
+
+} // namespace
