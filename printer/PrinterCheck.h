@@ -10,10 +10,10 @@
 namespace printer {
 
 struct PrinterCheck {
-    std::string port;          // the description as the settings file keeps it
-    bool answered = false;     // the printer answered its status: it is there
-    std::string status;        // "online", "offline: cover open", or why there is no answer
-    std::string identity;      // "R-80 by Vesko, firmware 1.02"; empty when it did not say
+    std::string port;      // the description as the settings file keeps it
+    bool answered = false; // the printer answered its status: it is there
+    std::string status;    // "online", "offline: cover open", or why there is no answer
+    std::string identity;  // "R-80 by Vesko, firmware 1.02"; empty when it did not say
 };
 
 PrinterCheck CheckPrinter(const PortSpec &port, std::chrono::milliseconds answerTime = kAnswerTime);
