@@ -1,6 +1,7 @@
 #include "PortSetupDlg.h"
 
 #include "BusyCursor.h"
+#include "PortConfirmation.h"
 #include "PortSetupTemplate.h"
 #include "SettingsText.h"
 #include "TaskSettings.h"
@@ -273,22 +274,8 @@ void CPortSetupDlg::OnOK()
     const printer::PortSpec &port = std::get<printer::PortSpec>(chosen);
     const printer::PrinterCheck &check =
         m_lastCheck && m_lastCheck->port == printer::FormatPortSpec(port) ? *m_lastCheck : Check(port);
-    if (!check.answered) {
-        MessageBox(QStringLiteral("The printer did not answer: %1\n\nThe port is not saved, and the tasks that "
-                                  "need the printer stay locked.")
-                       .arg(QString::fromStdString(check.status)),
-                   kCaption);
-        m_nReady = 0;
+    if (const std::optional<int> ready = ConfirmPort(*this, kCaption, m_iniPath, port, check)) {
+        m_nReady = *ready;
         EndDialog(IDOK);
-        return;
     }
-    if (!tasksettings::WritePort(m_iniPath, port)) {
-        MessageBox(QStringLiteral("The port could not be saved in %1. Check that the folder exists and can be "
-                                  "written to, then press OK again.")
-                       .arg(QString::fromStdString(m_iniPath)),
-                   kCaption);
-        return;
-    }
-    m_nReady = 1;
-    EndDialog(IDOK);
 }

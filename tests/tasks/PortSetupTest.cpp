@@ -1,8 +1,8 @@
 // Port set-up driven through its dialog in this process, against printers played on loopback TCP
 // and on a pseudo-terminal behind a COM name, with the settings file in a scratch folder.
+#include "PortSetup.h"
 #include "FakePrinter.h"
 #include "ModalRun.h"
-#include "PortSetup.h"
 #include "PortSetupTemplate.h"
 #include "PtyPair.h"
 #include "TaskSettings.h"
@@ -77,7 +77,8 @@ struct Outcome {
     std::vector<MessageBoxRequest> boxes;
 };
 
-Outcome RunDialog(const std::string &iniPath, PortSetupServices services, const std::function<void(PortSetupDriver &)> &steps)
+Outcome RunDialog(const std::string &iniPath, PortSetupServices services,
+                  const std::function<void(PortSetupDriver &)> &steps)
 {
     const MessageBoxRecorder recorder;
     CPortSetupDlg dialog(iniPath, std::move(services));
@@ -237,8 +238,8 @@ TEST_F(PortSetup, PrintersFoundOnTheNetworkJoinThePortListAndASecondSearchReplac
     const Outcome outcome = RunDialog(m_ini, services, [&](PortSetupDriver &user) {
         user.Press(IDC_SEARCH);
         user.Press(IDC_SEARCH);
-        auto *box = qobject_cast<QComboBox *>(QApplication::activeModalWidget()->findChild<QComboBox *>(
-            QStringLiteral("control%1").arg(IDC_PORT)));
+        auto *box = qobject_cast<QComboBox *>(
+            QApplication::activeModalWidget()->findChild<QComboBox *>(QStringLiteral("control%1").arg(IDC_PORT)));
         ASSERT_NE(box, nullptr);
         EXPECT_EQ(box->findText(QStringLiteral("Network printer 127.0.0.1"), Qt::MatchStartsWith), box->count() - 1)
             << "one entry, the last search's";

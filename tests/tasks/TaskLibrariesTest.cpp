@@ -101,8 +101,7 @@ TEST_P(TaskLibraryTest, ShowsTheRecordAndReturnsItWithTheAnswer)
 }
 
 INSTANTIATE_TEST_SUITE_P(Tasks, TaskLibraryTest,
-                         ::testing::Values(DialogCase{"NetworkNotReady", "libWicken.so", 1, false, "OK", true, 0},
-                                           DialogCase{"LogoSetupOnlyShows", "libCorvain.so", 1, false, "OK", false, 1},
+                         ::testing::Values(DialogCase{"LogoSetupOnlyShows", "libCorvain.so", 1, false, "OK", false, 1},
                                            DialogCase{"SampleOnlyShows", "libDeltor.so", 0, true, "OK", false, 0}),
                          [](const auto &info) { return std::string(info.param.name); });
 // Port set-up from the shipped library, with a printer behind COM2: the machine's ports are

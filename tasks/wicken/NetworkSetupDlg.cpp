@@ -1,0 +1,114 @@
+#include "NetworkSetupDlg.h"
+
+#include "BusyCursor.h"
+#include "CommonControls.h"
+#include "NetworkSetupTemplate.h"
+#include "PortConfirmation.h"
+#include "SettingsText.h"
+
+namespace {
+const QString kCaption = QStringLiteral("Network configuration");
+} // namespace
+
+CNetworkSetupDlg::CNetworkSetupDlg(std::string iniPath, Search search)
+    : TaskStyleDialog(kNetworkSetupTemplate), m_iniPath(std::move(iniPath)), m_search(std::move(search))
+{
+    OnCommandId(IDC_NET_SEARCH, &CNetworkSetupDlg::OnSearch);
+    OnCommandId(IDC_NET_TEST, &CNetworkSetupDlg::OnTest);
+}
+
+void CNetworkSetupDlg::DoDataExchange(CDataExchange *pDX)
+{
+    TaskStyleDialog::DoDataExchange(pDX);
+    DDX_Control(pDX, IDC_PRINTERS, m_listPrinters);
+}
+
+BOOL CNetworkSetupDlg::OnInitDialog()
+{
+    m_strTitle = kCaption;
+    TaskStyleDialog::OnInitDialog();
+    const int width = m_listPrinters.GetListClientRect().width();
+    m_listPrinters.InsertColumn(0, "IP", 2 * width / 7);
+    m_listPrinters.InsertColumn(1, "Port", width / 7);
+    m_listPrinters.InsertColumn(2, "MAC address", 3 * width / 7);
+    m_listPrinters.InsertColumn(3, "DHCP", width / 7);
+    m_listPrinters.SetExtendedStyle(LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES);
+    // The Ethernet settings may just have moved a printer: only a fresh search tells where.
+    OnSearch();
+    return TRUE;
+}
+
+void CNetworkSetupDlg::OnSearch()
+{
+    tasks::NetworkSearch search;
+    {
+        const BusyCursor busy;
+        if (m_search)
+            search = m_search();
+    }
+    m_printers = search.printers;
+    m_lastCheck.reset();
+    m_listPrinters.DeleteAllItems();
+    for (std::size_t row = 0; row < m_printers.size(); ++row) {
+        const lomex::PrinterNetSettings &found = m_printers[row];
+        const int at = static_cast<int>(row);
+        m_listPrinters.InsertItem(at, QString::fromStdString(lomex::FormatAddress(found.ip)));
+        m_listPrinters.SetItemText(at, 1, QString::number(tasks::TcpPortOf(found).port));
+        m_listPrinters.SetItemText(at, 2, QString::fromStdString(lomex::FormatMac(found.mac)));
+        m_listPrinters.SetItemText(at, 3, found.dhcp ? QStringLiteral("Yes") : QStringLiteral("No"));
+    }
+    if (ListViewControl *list = m_listPrinters.list(); list && list->topLevelItemCount() == 1)
+        list->setCurrentItem(list->topLevelItem(0)); // the only printer is the one meant
+
+    QString text = m_printers.empty() ? QStringLiteral("No printer on the network answered the search. Check its "
+                                                       "cable and press Search again.")
+                                      : QStringLiteral("%1 printer(s) answered.").arg(m_printers.size());
+    for (const std::string &problem : search.problems)
+        text += QStringLiteral("\n") + QString::fromStdString(problem);
+    SetDlgItemText(IDC_NET_RESULT, text);
+}
+
+std::optional<printer::TcpPortSpec> CNetworkSetupDlg::ChosenPrinter()
+{
+    const ListViewControl *list = m_listPrinters.list();
+    const QList<QTreeWidgetItem *> selected = list ? list->selectedItems() : QList<QTreeWidgetItem *>{};
+    const int row = selected.isEmpty() ? -1 : list->indexOfTopLevelItem(selected.front());
+    if (row < 0 || static_cast<std::size_t>(row) >= m_printers.size()) {
+        MessageBox(m_printers.empty() ? QStringLiteral("No printer was found: press Search once it is connected.")
+                                      : QStringLiteral("Choose the printer to use from the list."),
+                   kCaption);
+        return std::nullopt;
+    }
+    return tasks::TcpPortOf(m_printers[static_cast<std::size_t>(row)]);
+}
+
+const printer::PrinterCheck &CNetworkSetupDlg::Check(const printer::PortSpec &port)
+{
+    {
+        const BusyCursor busy;
+        m_lastCheck = printer::CheckPrinter(port);
+    }
+    SetDlgItemText(IDC_NET_RESULT, QString::fromStdString(printer::DescribeCheck(*m_lastCheck)));
+    return *m_lastCheck;
+}
+
+void CNetworkSetupDlg::OnTest()
+{
+    if (const std::optional<printer::TcpPortSpec> chosen = ChosenPrinter())
+        Check(*chosen);
+}
+
+// As in port set-up: tested unless the last test was of this printer, saved when it answered.
+void CNetworkSetupDlg::OnOK()
+{
+    const std::optional<printer::TcpPortSpec> chosen = ChosenPrinter();
+    if (!chosen)
+        return;
+    const printer::PortSpec port = *chosen;
+    const printer::PrinterCheck &check =
+        m_lastCheck && m_lastCheck->port == printer::FormatPortSpec(port) ? *m_lastCheck : Check(port);
+    if (const std::optional<int> ready = ConfirmPort(*this, kCaption, m_iniPath, port, check)) {
+        m_nReady = *ready;
+        EndDialog(IDOK);
+    }
+}
