@@ -1,25 +1,76 @@
 #include "TaskSettings.h"
 
+#include "UniqueFd.h"
+#include "WriteAll.h"
+
+#include <QByteArray>
 #include <QFile>
-#include <QFileInfo>
 #include <QSettings>
-#include <QTemporaryFile>
+#include <QTemporaryDir>
 
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace tasksettings {
 namespace {
 
 const char *const kPortKey = "Port/Spec";
 
+// The path is taken as the bytes it is on disk: a working directory's name need not be UTF-8,
+// which Qt's file names cannot carry. QSettings only ever sees a copy in a folder of its own.
+std::optional<std::string> ReadBytes(const std::string &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return std::nullopt;
+    std::string bytes{std::istreambuf_iterator<char>(in), {}};
+    if (in.bad())
+        return std::nullopt;
+    return bytes;
+}
+
+class ScratchSettings {
+public:
+    explicit ScratchSettings(const std::string &bytes) : m_path(m_folder.filePath(QStringLiteral("settings.ini")))
+    {
+        QFile file(m_path);
+        m_ready = m_folder.isValid() && file.open(QIODevice::WriteOnly) &&
+                  file.write(bytes.data(), static_cast<qint64>(bytes.size())) == static_cast<qint64>(bytes.size());
+    }
+    [[nodiscard]] bool Ready() const { return m_ready; }
+    [[nodiscard]] const QString &Path() const { return m_path; }
+    [[nodiscard]] std::optional<std::string> Bytes() const
+    {
+        QFile file(m_path);
+        if (!file.open(QIODevice::ReadOnly))
+            return std::nullopt;
+        const QByteArray bytes = file.readAll();
+        return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    }
+
+private:
+    QTemporaryDir m_folder;
+    QString m_path;
+    bool m_ready = false;
+};
+
 } // namespace
 
 std::optional<printer::PortSpec> ReadPort(const std::string &iniPath)
 {
-    const QString path = QString::fromStdString(iniPath);
-    if (iniPath.empty() || !QFileInfo(path).isFile())
+    std::error_code error;
+    if (iniPath.empty() || !std::filesystem::is_regular_file(iniPath, error))
         return std::nullopt;
-    const QSettings settings(path, QSettings::IniFormat);
+    const std::optional<std::string> bytes = ReadBytes(iniPath);
+    if (!bytes)
+        return std::nullopt;
+    const ScratchSettings scratch(*bytes);
+    if (!scratch.Ready())
+        return std::nullopt;
+    const QSettings settings(scratch.Path(), QSettings::IniFormat);
     if (settings.status() != QSettings::NoError)
         return std::nullopt;
     const QString text = settings.value(kPortKey).toString();
@@ -35,36 +86,48 @@ bool WritePort(const std::string &iniPath, const printer::PortSpec &port)
 {
     if (iniPath.empty())
         return false;
-    const QString path = QString::fromStdString(iniPath);
-    const QFileInfo target(path);
-
-    // The new file starts as a copy of the old, in the same folder so that the rename that puts it
-    // in place is atomic.
-    QTemporaryFile fresh(target.absolutePath() + "/." + target.fileName() + ".XXXXXX");
-    if (!fresh.open())
-        return false;
-    if (target.isFile()) {
-        QFile old(path);
-        if (!old.open(QIODevice::ReadOnly) || fresh.write(old.readAll()) < 0 || !fresh.flush())
+    std::error_code error;
+    const bool exists = std::filesystem::is_regular_file(iniPath, error);
+    std::string old;
+    if (exists) {
+        const std::optional<std::string> bytes = ReadBytes(iniPath);
+        if (!bytes)
             return false;
+        old = *bytes;
     }
-    fresh.close();
+    std::optional<std::string> fresh;
     {
-        QSettings settings(fresh.fileName(), QSettings::IniFormat);
-        settings.setValue(kPortKey, QString::fromStdString(printer::FormatPortSpec(port)));
-        settings.sync();
-        if (settings.status() != QSettings::NoError)
+        const ScratchSettings scratch(old);
+        if (!scratch.Ready())
             return false;
+        {
+            QSettings settings(scratch.Path(), QSettings::IniFormat);
+            settings.setValue(kPortKey, QString::fromStdString(printer::FormatPortSpec(port)));
+            settings.sync();
+            if (settings.status() != QSettings::NoError)
+                return false;
+        }
+        fresh = scratch.Bytes();
     }
-    // The file keeps the old one's permissions, or the usual ones for a new file.
-    if (target.isFile())
-        QFile::setPermissions(fresh.fileName(), QFile::permissions(path));
-    else
-        QFile::setPermissions(fresh.fileName(),
-                              QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
-    if (std::rename(fresh.fileName().toLocal8Bit().constData(), path.toLocal8Bit().constData()) != 0)
+    if (!fresh)
         return false;
-    fresh.setAutoRemove(false);
+
+    // The new file is written beside the old one, so that the rename that puts it in place is
+    // atomic; it keeps the old one's permissions, or the usual ones for a new file.
+    const std::filesystem::path target(iniPath);
+    std::string temporary = (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
+    platform::posix::UniqueFd fd(::mkstemp(temporary.data()));
+    if (!fd)
+        return false;
+    struct stat oldStatus {};
+    const mode_t mode = exists && ::stat(iniPath.c_str(), &oldStatus) == 0 ? (oldStatus.st_mode & 07777) : 0644;
+    const bool written = platform::posix::WriteAll(fd.Get(), fresh->data(), fresh->size(), {}).error == 0 &&
+                         ::fchmod(fd.Get(), mode) == 0 && ::fsync(fd.Get()) == 0;
+    fd.Reset();
+    if (!written || std::rename(temporary.c_str(), iniPath.c_str()) != 0) {
+        ::unlink(temporary.c_str());
+        return false;
+    }
     return true;
 }
 

@@ -9,7 +9,6 @@ constexpr std::uint32_t kInput = WS_VISIBLE | WS_TABSTOP;
 
 constexpr DialogControl kControls[] = {
     {IDC_TASK_CAPTION, ControlKind::StaticText, "", {10, 8, 200, 12}, kShown | SS_NOPREFIX},
-    {IDC_CAPTION_CLOSE, ControlKind::PushButton, "E", {264, 6, 20, 15}, kInput},
     {IDC_STATIC, ControlKind::StaticText, "Port", {16, 40, 56, 8}, kShown},
     {IDC_PORT, ControlKind::ComboBox, "", {76, 38, 200, 13}, kInput},
     {IDC_STATIC, ControlKind::StaticText, "Network address", {16, 58, 58, 8}, kShown},
@@ -31,6 +30,8 @@ constexpr DialogControl kControls[] = {
     {IDC_RESULT, ControlKind::StaticText, "", {76, 150, 200, 50}, kShown | SS_NOPREFIX},
     {IDOK, ControlKind::PushButton, "OK", {170, 208, 50, 16}, kInput | BS_DEFPUSHBUTTON},
     {IDCANCEL, ControlKind::PushButton, "Cancel", {226, 208, 50, 16}, kInput},
+    // Last in the tab order: the dialog opens with the focus on its first field, not on closing.
+    {IDC_CAPTION_CLOSE, ControlKind::PushButton, "E", {264, 6, 20, 15}, kInput},
 };
 } // namespace
 

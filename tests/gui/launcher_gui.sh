@@ -62,14 +62,44 @@ expect_locked() {
     gui_until 3 tiles_look "$1" || gui_fail "the dependent tiles are not $1, or port set-up is not open to use"
 }
 
-# A task that asks whether the printer is ready: tick or untick, then OK with Enter.
+# The printer behind COM1: printer-sim on a pseudo-terminal, answering or (with --no-answer)
+# silent. No USB printer.
+mkdir -p "$GUI_DIR/com" "$GUI_DIR/no-usb"
+export BRANDEL_DEVICE_DIR="$GUI_DIR/com" NABREL_DEVICE_DIR="$GUI_DIR/no-usb"
+SIM_PID=
+start_printer() {
+    [ -z "$SIM_PID" ] || { kill "$SIM_PID" && wait "$SIM_PID"; } 2>/dev/null
+    "$BIN/printer-sim" escpos --pty --link "$GUI_DIR/com/COM1" "$@" >"$GUI_DIR/sim.out" 2>&1 &
+    SIM_PID=$!
+    gui_until 5 grep -q listening "$GUI_DIR/sim.out" || gui_fail "printer-sim did not start: $(cat "$GUI_DIR/sim.out")"
+}
+trap '[ -z "$SIM_PID" ] || kill "$SIM_PID" 2>/dev/null; gui_cleanup' EXIT
+
+# A window named /regex/ other than window `not`: a message box over a dialog of the same caption.
+other_window() {
+    local regex=$1 not=$2 id
+    for id in $(xdotool search --onlyvisible --class . 2>/dev/null); do
+        if [ "$id" != "$not" ] && [[ "$(xdotool getwindowname "$id" 2>/dev/null)" =~ $regex ]]; then
+            echo "$id"
+            return 0
+        fi
+    done
+    return 1
+}
+
+# Port set-up, with Enter: OK tests COM1 (the only port, chosen when the dialog opens) and saves
+# it when the printer answers (colour); a silent printer gets a box, answered with Enter (grey).
 run_port_setup() {
-    local answer=$1 task
+    local answer=$1 task box=
     # shellcheck disable=SC2046
     gui_click "$W" $(px 60 71)
     task=$(gui_wait_window '^Port set-up$') || exit 1
-    gui_key "$task" space # the check box has the first focus; it shows the ready byte received
+    gui_assert_frameless "$task"
     gui_key "$task" Return
+    if [ "$answer" = grey ]; then
+        gui_until 10 eval 'box=$(other_window "^Port set-up$" "$task")' || gui_fail "no box said the printer did not answer"
+        gui_key "$box" Return
+    fi
     gui_wait_gone "$task"
     expect_locked "$answer"
 }
@@ -82,8 +112,12 @@ gui_check_shot "$W" launcher_start
 expect_locked grey
 
 # Ready 1 unlocks the four dependent tasks, ready 0 locks them again; a locked tile does nothing.
+start_printer
 run_port_setup colour
+grep -qx 'Spec="COM1:9600,8N1,none"' "$work/Log.ini" || gui_fail "Log.ini after port set-up: $(cat "$work/Log.ini" 2>&1)"
+start_printer --no-answer
 run_port_setup grey
+grep -qx 'Spec="COM1:9600,8N1,none"' "$work/Log.ini" || gui_fail "a printer that did not answer changed Log.ini"
 # shellcheck disable=SC2046
 gui_click "$W" $(px 145 71)
 sleep 0.5

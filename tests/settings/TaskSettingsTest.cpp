@@ -80,6 +80,21 @@ TEST(TaskSettings, APortWrittenReadsBackAndTheOtherSectionsStay)
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), {}), 1);
 }
 
+// The launcher's working directory is whatever the user started it in: its name need not be UTF-8.
+TEST(TaskSettings, AFolderWhoseNameIsNotUtf8HoldsTheFileAsWell)
+{
+    const TemporaryFolder folder("task-settings");
+    const auto shop = folder.Path() / "shop-\xc7\xd1-\xff";
+    std::filesystem::create_directory(shop);
+    const std::string file = (shop / "Log.ini").string();
+    ASSERT_TRUE(WritePort(file, Parsed("COM1:9600")));
+    ASSERT_TRUE(WritePort(file, Parsed("tcp:10.0.0.9")));
+    const auto back = ReadPort(file);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(printer::FormatPortSpec(*back), "tcp:10.0.0.9:9100");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(shop), {}), 1);
+}
+
 TEST(TaskSettings, AWriteThatCannotBeDoneChangesNothing)
 {
     const TemporaryFolder folder("task-settings");

@@ -1,8 +1,8 @@
 // Network configuration driven through its dialog in this process: the Ethernet settings step,
 // then printers found by a search (played on loopback TCP) chosen, tested and saved.
+#include "NetworkSetup.h"
 #include "FakePrinter.h"
 #include "ModalRun.h"
-#include "NetworkSetup.h"
 #include "NetworkSetupTemplate.h"
 #include "TaskSettings.h"
 #include "TemporaryFolder.h"
@@ -51,7 +51,7 @@ struct Outcome {
 
 // The record goes through RunNetworkSetup as the entry passes it; `steps` act in the dialog.
 Outcome RunTask(const std::string &iniPath, std::vector<lomex::PrinterNetSettings> printers,
-            const std::function<void(CDialog &)> &steps, std::function<EthernetSettingsCall()> settings = {})
+                const std::function<void(CDialog &)> &steps, std::function<EthernetSettingsCall()> settings = {})
 {
     Outcome outcome;
     const MessageBoxRecorder recorder;
@@ -129,9 +129,8 @@ TEST_F(NetworkSetup, OkWithoutAChoiceAsksForOneAndCancelReturnsTheRecordAsItCame
         {{}, "No printer was found"},
     };
     for (const auto &c : cases) {
-        const Outcome outcome = RunTask(m_ini, c.found, [](CDialog &dialog) {
-            QTest::mouseClick(dialog.GetDlgItem(IDOK), Qt::LeftButton);
-        });
+        const Outcome outcome = RunTask(
+            m_ini, c.found, [](CDialog &dialog) { QTest::mouseClick(dialog.GetDlgItem(IDOK), Qt::LeftButton); });
         EXPECT_TRUE(outcome.stayedAfterOk);
         ASSERT_EQ(outcome.boxes.size(), 1u);
         EXPECT_THAT(outcome.boxes[0].text.toStdString(), HasSubstr(c.message));
