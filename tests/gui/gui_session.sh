@@ -4,6 +4,7 @@
 #
 #   gui_start                        start the X server and the window manager; cleanup is trapped
 #   gui_find_window REGEX            print the id of a visible window whose name matches, if any
+#   gui_other_window REGEX ID        the same, for a window other than ID (a box over its dialog)
 #   gui_wait_window REGEX [SECONDS]  the same, waiting for it (call as W=$(...) || exit 1)
 #   gui_wait_gone ID [SECONDS]       wait until the window is unmapped or destroyed
 #   gui_wait_exit PID [SECONDS]      wait for a background job to end; sets GUI_STATUS
@@ -85,6 +86,18 @@ gui_find_window() {
     local regex=$1 id
     for id in $(xdotool search --onlyvisible --class . 2>/dev/null); do
         if [[ "$(xdotool getwindowname "$id" 2>/dev/null)" =~ $regex ]]; then
+            echo "$id"
+            return 0
+        fi
+    done
+    return 1
+}
+
+# A window named /regex/ other than window `not`: a message box over a dialog of the same caption.
+gui_other_window() {
+    local regex=$1 not=$2 id
+    for id in $(xdotool search --onlyvisible --class . 2>/dev/null); do
+        if [ "$id" != "$not" ] && [[ "$(xdotool getwindowname "$id" 2>/dev/null)" =~ $regex ]]; then
             echo "$id"
             return 0
         fi

@@ -8,6 +8,7 @@ set -u
 BIN=${1:?usage: launcher_gui.sh BIN_DIR HOME_PAGE}
 HOME_PAGE=${2:?usage: launcher_gui.sh BIN_DIR HOME_PAGE}
 . "$(dirname "$0")/gui_session.sh"
+. "$(dirname "$0")/launcher_tiles.sh"
 
 export LC_ALL=C
 gui_start
@@ -24,9 +25,6 @@ EOF
 chmod +x "$GUI_DIR/bin/xdg-open"
 export PATH="$GUI_DIR/bin:$PATH"
 
-# Pixels of a point given in the launcher's dialog units (9-point font: 7 x 15 per 4 x 8).
-px() { echo $(($1 * 7 / 4)) $(($2 * 15 / 8)); }
-
 start_launcher() {
     (cd "$work" && exec "$BIN/Trevane") >"$GUI_DIR/trevane.log" 2>&1 &
     LAUNCHER_PID=$!
@@ -37,29 +35,6 @@ expect_exit_0() {
     local how=$1
     gui_wait_exit "$LAUNCHER_PID"
     [ "$GUI_STATUS" -eq 0 ] || gui_fail "closed by $how: status $GUI_STATUS: $(cat "$GUI_DIR/trevane.log")"
-}
-
-# "grey" or "colour" for the middle of a tile (left and top in dialog units).
-tile_look() {
-    local name=$1 x y
-    read -r x y < <(px "$2" "$3")
-    gui_shot "$W" "$name"
-    "$GUI_PROBE" region "$GUI_DIR/$name.png" $((x + 30)) $((y + 30)) 60 60 | cut -d' ' -f1
-}
-
-# The four dependent tiles look `want` (grey or colour); port set-up is always in colour. The
-# window may take a moment to repaint after a task returned.
-tiles_look() {
-    local want=$1 tile
-    for tile in "110 36" "195 36" "280 36" "25 128"; do # 1001, 1002, 1003, 1005
-        # shellcheck disable=SC2086
-        [ "$(tile_look lock $tile)" = "$want" ] || return 1
-    done
-    [ "$(tile_look lock 25 36)" = colour ]
-}
-
-expect_locked() {
-    gui_until 3 tiles_look "$1" || gui_fail "the dependent tiles are not $1, or port set-up is not open to use"
 }
 
 # The printer behind COM1: printer-sim on a pseudo-terminal, answering or (with --no-answer)
@@ -75,18 +50,6 @@ start_printer() {
 }
 trap '[ -z "$SIM_PID" ] || kill "$SIM_PID" 2>/dev/null; gui_cleanup' EXIT
 
-# A window named /regex/ other than window `not`: a message box over a dialog of the same caption.
-other_window() {
-    local regex=$1 not=$2 id
-    for id in $(xdotool search --onlyvisible --class . 2>/dev/null); do
-        if [ "$id" != "$not" ] && [[ "$(xdotool getwindowname "$id" 2>/dev/null)" =~ $regex ]]; then
-            echo "$id"
-            return 0
-        fi
-    done
-    return 1
-}
-
 # Port set-up, with Enter: OK tests COM1 (the only port, chosen when the dialog opens) and saves
 # it when the printer answers (colour); a silent printer gets a box, answered with Enter (grey).
 run_port_setup() {
@@ -97,7 +60,7 @@ run_port_setup() {
     gui_assert_frameless "$task"
     gui_key "$task" Return
     if [ "$answer" = grey ]; then
-        gui_until 10 eval 'box=$(other_window "^Port set-up$" "$task")' || gui_fail "no box said the printer did not answer"
+        gui_until 10 eval 'box=$(gui_other_window "^Port set-up$" "$task")' || gui_fail "no box said the printer did not answer"
         gui_key "$box" Return
     fi
     gui_wait_gone "$task"
