@@ -28,8 +28,8 @@ extern "C" int NabrelOpen(void * /*window*/, const char *modelName)
             return 0;
         }
         // The folder is read at each open, so a caller may point it elsewhere between opens.
-        g_port = std::make_unique<nabrel::PrinterPort>(nabrel::DeviceFolderFromEnvironment(),
-                                                       nabrel::ReadUsbPrinterDeviceId);
+        g_port = std::make_unique<nabrel::PrinterPort>(
+            nabrel::DeviceFolderFromEnvironment(), nabrel::ReadUsbPrinterDeviceId, nabrel::StandInsFromEnvironment());
         return g_port->Open(modelName) ? 1 : 0;
     } catch (...) {
         return 0;

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
+#include <fstream>
 #include <memory>
 #include <unistd.h>
 #include <vector>
@@ -23,6 +24,17 @@ struct DirClose {
     void operator()(DIR *dir) const { ::closedir(dir); }
 };
 
+// The first line of a stand-in's device-ID file, if there is one.
+std::optional<std::string> StandInDeviceId(const std::string &path)
+{
+    std::ifstream file(path);
+    std::string line;
+    if (!file || !std::getline(file, line)) {
+        return std::nullopt;
+    }
+    return line;
+}
+
 // lp0, lp1, ... lp10 in numeric order.
 std::vector<std::string> PrinterDeviceNames(const std::string &folder)
 {
@@ -33,7 +45,8 @@ std::vector<std::string> PrinterDeviceNames(const std::string &folder)
     }
     while (const dirent *entry = ::readdir(dir.get())) {
         const std::string name = entry->d_name;
-        if (name.size() > 2 && name.starts_with("lp")) {
+        if (name.size() > 2 && name.starts_with("lp") &&
+            std::all_of(name.begin() + 2, name.end(), [](char c) { return c >= '0' && c <= '9'; })) {
             names.push_back(name);
         }
     }
@@ -57,8 +70,14 @@ std::string DeviceFolderFromEnvironment()
     return folder != nullptr && folder[0] != '\0' ? std::string(folder) : std::string("/dev/usb");
 }
 
-PrinterPort::PrinterPort(std::string deviceFolder, DeviceIdReader readDeviceId)
-    : m_folder(std::move(deviceFolder)), m_readDeviceId(std::move(readDeviceId))
+bool StandInsFromEnvironment()
+{
+    const char *folder = std::getenv("NABREL_DEVICE_DIR");
+    return folder != nullptr && folder[0] != '\0';
+}
+
+PrinterPort::PrinterPort(std::string deviceFolder, DeviceIdReader readDeviceId, bool standIns)
+    : m_folder(std::move(deviceFolder)), m_readDeviceId(std::move(readDeviceId)), m_standIns(standIns)
 {
 }
 
@@ -76,7 +95,10 @@ bool PrinterPort::Open(const std::string &model)
         if (!fd) {
             continue;
         }
-        const std::optional<std::string> deviceId = m_readDeviceId ? m_readDeviceId(fd.Get()) : std::nullopt;
+        std::optional<std::string> deviceId = m_readDeviceId ? m_readDeviceId(fd.Get()) : std::nullopt;
+        if (!deviceId && m_standIns) {
+            deviceId = StandInDeviceId(m_folder + "/" + name + ".device-id");
+        }
         if (deviceId && DeviceIdNamesModel(*deviceId, model)) {
             m_fd = std::move(fd);
             return true;

@@ -16,7 +16,9 @@ using DeviceIdReader = std::function<std::optional<std::string>(int fd)>;
 // devices of a folder, then written and read without waiting.
 class PrinterPort {
 public:
-    PrinterPort(std::string deviceFolder, DeviceIdReader readDeviceId);
+    // With `standIns`, a device that is no printer-class device (a pseudo-terminal played by
+    // printer-sim --usb) may name its device ID in a file beside it, "lp0.device-id".
+    PrinterPort(std::string deviceFolder, DeviceIdReader readDeviceId, bool standIns = false);
     ~PrinterPort();
     PrinterPort(const PrinterPort &) = delete;
     PrinterPort &operator=(const PrinterPort &) = delete;
@@ -34,10 +36,13 @@ public:
 private:
     std::string m_folder;
     DeviceIdReader m_readDeviceId;
+    bool m_standIns = false;
     platform::posix::UniqueFd m_fd;
 };
 
 // NABREL_DEVICE_DIR when set, else /dev/usb.
 std::string DeviceFolderFromEnvironment();
+// Stand-ins are taken only from a folder NABREL_DEVICE_DIR names, never from /dev/usb.
+bool StandInsFromEnvironment();
 
 } // namespace nabrel

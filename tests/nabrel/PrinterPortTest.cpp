@@ -6,6 +6,7 @@
 #include <array>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <iterator>
 #include <map>
 #include <stdexcept>
@@ -36,14 +37,15 @@ protected:
     }
     void TearDown() override { fs::remove_all(folder); }
 
-    PrinterPort MakePort()
+    DeviceIdReader Reader()
     {
-        return PrinterPort(folder.string(), [this](int fd) -> std::optional<std::string> {
+        return [this](int fd) -> std::optional<std::string> {
             const fs::path device = fs::read_symlink("/proc/self/fd/" + std::to_string(fd));
             const auto found = idByDevice.find(device.string());
             return found == idByDevice.end() ? std::nullopt : std::optional(found->second);
-        });
+        };
     }
+    PrinterPort MakePort() { return PrinterPort(folder.string(), Reader()); }
 };
 
 TEST_F(PrinterPortTest, OpensTheDeviceOfThatModelAndWritesToIt)
@@ -53,6 +55,26 @@ TEST_F(PrinterPortTest, OpensTheDeviceOfThatModelAndWritesToIt)
     ASSERT_TRUE(port.Write("\x1B\x40", 2));
     EXPECT_EQ(orvik.Drain(), "\x1B\x40");
     EXPECT_EQ(zenta.Drain(), "");
+}
+
+// A stand-in names its device ID in a file beside it, which counts only where stand-ins are
+// allowed, and is never taken for a device itself.
+TEST_F(PrinterPortTest, AStandInIsFoundByTheDeviceIdFileBesideItOnlyWhereAllowed)
+{
+    PtyPair standIn{PtyPair::Raw{}};
+    fs::create_symlink(standIn.DevicePath(), folder / "lp2");
+    std::ofstream(folder / "lp2.device-id") << "MFG:printer-sim;MDL:ZENTA30H;CMD:ESC/POS;\n";
+    std::ofstream(folder / "lp1.device-id") << "MFG:Other;MDL:ZENTA30H;\n"; // lp1 answers the request itself
+
+    for (const bool allowed : {false, true}) {
+        PrinterPort port(folder.string(), Reader(), allowed);
+        ASSERT_EQ(port.Open("ZENTA30H"), allowed);
+        if (allowed) {
+            ASSERT_TRUE(port.Write("\x10\x04\x01", 3));
+            EXPECT_EQ(standIn.Drain(), "\x10\x04\x01");
+            EXPECT_EQ(orvik.Drain(), "");
+        }
+    }
 }
 
 TEST_F(PrinterPortTest, NewOpenReplacesTheOldOne)

@@ -1,6 +1,7 @@
 #!/bin/bash
 # printer-sim's ESC/POS printer, asked by printer-cli the three ways a technician would: raw TCP
-# on loopback, and a COM port through the serial library on the pseudo-terminal it makes.
+# on loopback, a COM port through the serial library on the pseudo-terminal it makes, and a USB
+# printer through the USB link, the pseudo-terminal standing in for the printer-class device.
 #   printer_sim_escpos_e2e.sh BIN_DIR
 set -euo pipefail
 bin=$1
@@ -86,4 +87,17 @@ kill "$sim_pid"
 wait "$sim_pid" || true
 sim_pid=
 [ ! -e "$work/ports/COM5" ] || fail "the link outlived printer-sim"
+
+# USB: the link finds the family's model by the device ID beside the stand-in, or by name.
+mkdir "$work/usb"
+export NABREL_DEVICE_DIR=$work/usb
+start_sim --usb "$work/usb" --model ZENTA30H --cover-open
+expect "ports with USB" "usb	$work/usb/lp0" "$("$bin/printer-cli" ports)"
+expect "status by USB" "usb	offline	yes	no	no	no" "$("$bin/printer-cli" status --port usb)"
+expect "id by model" "usb:ZENTA30H	1.00 ESC/POS	printer-sim	ZENTA30H" "$("$bin/printer-cli" id --port usb:ZENTA30H)"
+if "$bin/printer-cli" status --port usb:R-80 2> "$work/err"; then fail "another model was found"; fi
+kill "$sim_pid"
+wait "$sim_pid" || true
+sim_pid=
+[ -z "$(ls -A "$work/usb")" ] || fail "the stand-in outlived printer-sim: $(ls "$work/usb")"
 echo "printer-sim escpos: all cases passed"

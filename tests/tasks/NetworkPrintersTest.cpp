@@ -1,6 +1,6 @@
 // The tasks' network search against printers played on loopback.
-#include "LoopbackPeer.h"
 #include "NetworkPrinters.h"
+#include "LoopbackPeer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+#include "EscPosOptions.h"
 #include "SimOptions.h"
 
 #include <gtest/gtest.h>
@@ -107,6 +108,32 @@ TEST(PrinterSimOptions, EachSettingIsRequired)
         const ParsedCommandLine parsed = ParseCommandLine(args);
         EXPECT_FALSE(parsed.options);
         EXPECT_NE(parsed.error.find(full[drop]), std::string::npos) << parsed.error;
+    }
+}
+
+// Where the ESC/POS printer is reached: one place, and a link only for the COM port.
+TEST(EscPosOptions, OnePlaceToBeReachedAndALinkOnlyForAComPort)
+{
+    using Args = std::vector<std::string_view>;
+    const auto usb = ParseEscPosCommandLine(Args{"--usb", "/tmp/devices", "--model", "ZENTA30H"});
+    ASSERT_TRUE(usb.options) << usb.error;
+    EXPECT_TRUE(usb.options->pty);
+    EXPECT_EQ(usb.options->usbFolder, "/tmp/devices");
+    EXPECT_EQ(usb.options->identity.model, "ZENTA30H");
+
+    const struct {
+        Args args;
+        const char *error;
+    } wrong[] = {
+        {{}, "give one of --tcp PORT and --pty"},
+        {{"--usb", "/tmp/d", "--tcp", "0"}, "give one of --tcp PORT and --pty"},
+        {{"--usb", "/tmp/d", "--link", "/tmp/COM1"}, "--link goes with --pty"},
+        {{"--usb"}, "--usb needs a folder"},
+    };
+    for (const auto &c : wrong) {
+        const auto parsed = ParseEscPosCommandLine(c.args);
+        EXPECT_FALSE(parsed.options);
+        EXPECT_NE(parsed.error.find(c.error), std::string::npos) << parsed.error;
     }
 }
 

@@ -6,7 +6,7 @@ namespace printersim {
 
 std::string EscPosUsageText()
 {
-    return "usage: printer-sim escpos (--tcp PORT [--bind ADDRESS] | --pty [--link DIR/COMn])\n"
+    return "usage: printer-sim escpos (--tcp PORT [--bind ADDRESS] | --pty [--link DIR/COMn] | --usb DIR)\n"
            "                          [--cover-open] [--paper-end] [--paper-near-end] [--error]\n"
            "                          [--no-answer | --garbage] [--slow-ms MS] [--log FILE]\n"
            "                          [--firmware TEXT] [--maker TEXT] [--model TEXT]\n"
@@ -19,6 +19,9 @@ std::string EscPosUsageText()
            "  --tcp PORT       raw TCP on PORT (0 picks a free one), on 127.0.0.1 unless --bind\n"
            "  --pty            a new pseudo-terminal: the device path is printed; --link makes a\n"
            "                   link to it that the serial library finds as COMn (BRANDEL_DEVICE_DIR)\n"
+           "  --usb DIR        a pseudo-terminal that the USB link finds as a printer in DIR\n"
+           "                   (NABREL_DEVICE_DIR): DIR/lp0, with its device ID in DIR/lp0.device-id\n"
+           "                   naming --maker and --model (set --model to one of the family's)\n"
            "  --no-answer      answer nothing          --garbage  answer what no printer sends\n"
            "  --slow-ms MS     wait before each answer\n";
 }
@@ -54,6 +57,10 @@ ParsedEscPosCommandLine ParseEscPosCommandLine(const std::vector<std::string_vie
             if (!value(options.bindAddress))
                 return fail("--bind needs an address");
         } else if (arg == "--pty") {
+            options.pty = true;
+        } else if (arg == "--usb") {
+            if (!value(options.usbFolder))
+                return fail("--usb needs a folder");
             options.pty = true;
         } else if (arg == "--link") {
             if (!value(options.link))
@@ -92,7 +99,7 @@ ParsedEscPosCommandLine ParseEscPosCommandLine(const std::vector<std::string_vie
     }
     if (options.tcpPort.has_value() == options.pty)
         return fail("give one of --tcp PORT and --pty");
-    if (!options.link.empty() && !options.pty)
+    if (!options.link.empty() && (!options.pty || !options.usbFolder.empty()))
         return fail("--link goes with --pty");
     result.options = options;
     return result;

@@ -14,11 +14,12 @@ namespace printersim {
 // What `printer-sim escpos` is told on its command line.
 struct EscPosOptions {
     // Where it is reached: a loopback-or-any TCP port, or a new pseudo-terminal (with a COMn link
-    // to it when `link` is given).
+    // to it when `link` is given, or shown to the USB link as `usbFolder`/lp0).
     std::optional<std::uint16_t> tcpPort;
     std::string bindAddress = "127.0.0.1";
     bool pty = false;
     std::string link;
+    std::string usbFolder;
     EscPosPrinter::State state;
     EscPosPrinter::Identity identity;
     EscPosPrinter::Answers answers = EscPosPrinter::Answers::Normal;

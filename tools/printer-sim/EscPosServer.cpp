@@ -10,6 +10,7 @@
 #include <poll.h>
 #include <stdlib.h>
 #include <sys/socket.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -159,22 +160,52 @@ int ServePty(const EscPosOptions &options, Session &session)
     }
     const std::string device = name;
     std::error_code error;
-    if (!options.link.empty()) {
-        // Only a link of ours is replaced, never a file someone else keeps there.
-        if (std::filesystem::is_symlink(options.link, error))
-            std::filesystem::remove(options.link, error);
-        std::filesystem::create_symlink(device, options.link, error);
-        if (error) {
-            std::fprintf(stderr, "printer-sim: cannot link %s: %s\n", options.link.c_str(), error.message().c_str());
+    const std::string link = options.usbFolder.empty() ? options.link : options.usbFolder + "/lp0";
+    // The USB link reads a printer's device ID from the driver; a stand-in names it beside itself.
+    const std::string deviceIdFile = options.usbFolder.empty() ? std::string() : link + ".device-id";
+    // A printer-class device passes bytes as they are; the serial library makes its terminal raw
+    // itself, the USB link does not. So the stand-in's terminal is raw, held so by this end.
+    UniqueFd rawTerminal;
+    if (!deviceIdFile.empty()) {
+        rawTerminal = UniqueFd(::open(device.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC));
+        termios settings{};
+        bool raw = rawTerminal && ::tcgetattr(rawTerminal.Get(), &settings) == 0;
+        if (raw) {
+            ::cfmakeraw(&settings);
+            raw = ::tcsetattr(rawTerminal.Get(), TCSANOW, &settings) == 0;
+        }
+        if (!raw) {
+            std::fprintf(stderr, "printer-sim: cannot make %s raw: %s\n", device.c_str(), std::strerror(errno));
             return 1;
         }
     }
-    PrintEvent("listening pty=" + device + (options.link.empty() ? "" : " link=" + options.link));
+    if (!link.empty()) {
+        // Only a link of ours is replaced, never a file someone else keeps there.
+        if (std::filesystem::is_symlink(link, error))
+            std::filesystem::remove(link, error);
+        std::filesystem::create_symlink(device, link, error);
+        if (error) {
+            std::fprintf(stderr, "printer-sim: cannot link %s: %s\n", link.c_str(), error.message().c_str());
+            return 1;
+        }
+    }
+    if (!deviceIdFile.empty()) {
+        std::ofstream id(deviceIdFile, std::ios::trunc);
+        id << "MFG:" << options.identity.maker << ";MDL:" << options.identity.model << ";CMD:ESC/POS;\n";
+        if (!id.flush()) {
+            std::fprintf(stderr, "printer-sim: cannot write %s\n", deviceIdFile.c_str());
+            std::filesystem::remove(link, error);
+            return 1;
+        }
+    }
+    PrintEvent("listening pty=" + device + (link.empty() ? "" : " link=" + link));
     // The terminal end is opened and closed by whoever talks to the printer; the printer stays.
     while (session.Serve(master.Get(), false) == Served::Closed) {
     }
-    if (!options.link.empty())
-        std::filesystem::remove(options.link, error);
+    if (!link.empty())
+        std::filesystem::remove(link, error);
+    if (!deviceIdFile.empty())
+        std::filesystem::remove(deviceIdFile, error);
     PrintEvent("stopped");
     return 0;
 }
