@@ -63,6 +63,15 @@ public:
         QTest::keyClicks(edit, text);
     }
     void Press(int control) { QTest::mouseClick(m_dialog.GetDlgItem(control), Qt::LeftButton); }
+    // How many entries of a list start with `prefix`.
+    int Count(int control, const QString &prefix) const
+    {
+        const auto *box = m_dialog.GetDlgItemAs<QComboBox>(control);
+        int count = 0;
+        for (int i = 0; box && i < box->count(); ++i)
+            count += box->itemText(i).startsWith(prefix) ? 1 : 0;
+        return count;
+    }
     QString Text(int control) const { return m_dialog.GetDlgItemText(control); }
     bool Enabled(int control) const { return m_dialog.GetDlgItem(control)->isEnabled(); }
 
@@ -146,6 +155,26 @@ TEST_F(PortSetup, ANetworkAddressTypedInIsTestedOnOkAndSaved)
     EXPECT_EQ(outcome.ready, 1);
     EXPECT_EQ(SavedPort(m_ini), "tcp:" + address.toStdString());
     EXPECT_THAT(outcome.shownResult.toStdString(), HasSubstr("online"));
+}
+
+// A USB printer of the family: a pseudo-terminal standing in for the device, its device ID beside it.
+TEST_F(PortSetup, AUsbPrinterIsListedOnceAndSavedAsUsb)
+{
+    PtyPair device{PtyPair::Raw{}};
+    std::filesystem::create_symlink(device.DevicePath(), m_folder.Path() / "lp0");
+    std::filesystem::create_symlink("/dev/null", m_folder.Path() / "lp1");
+    std::ofstream(m_folder.Path() / "lp0.device-id") << "MFG:Vesko;MDL:ORVIK-100;\n";
+    const FakePrinter printer(FakePrinter::Healthy(), device.PrinterFd());
+    const Outcome outcome = RunDialog(m_ini, NoNetwork(), [](PortSetupDriver &user) {
+        EXPECT_EQ(user.Count(IDC_PORT, "USB printer"), 1) << "the USB link opens the first printer of the family";
+        user.Choose(IDC_PORT, "USB printer");
+        EXPECT_EQ(user.Text(IDC_PORT), QStringLiteral("USB printer (%1)").arg(QString::fromStdString(
+                                           (std::filesystem::path(getenv("NABREL_DEVICE_DIR")) / "lp0").string())));
+        user.Press(IDOK);
+    });
+    EXPECT_EQ(outcome.ready, 1);
+    EXPECT_TRUE(outcome.boxes.empty());
+    EXPECT_EQ(SavedPort(m_ini), "usb");
 }
 
 TEST_F(PortSetup, APrinterThatDoesNotAnswerEndsNotReadyAndKeepsTheSavedPort)
