@@ -7,11 +7,10 @@ constexpr DialogControl kTaskControls[] = {
     {IDC_TASK_NOTE, ControlKind::StaticText, "", {8, 20, 244, 18}, WS_VISIBLE | SS_NOPREFIX},
     {IDC_TASK_PATH, ControlKind::StaticText, "", {8, 42, 244, 10}, WS_VISIBLE | SS_NOPREFIX},
     {IDC_TASK_READY_RECEIVED, ControlKind::StaticText, "", {8, 54, 244, 10}, WS_VISIBLE | SS_NOPREFIX},
-    {IDC_TASK_READY, ControlKind::CheckBox, "The printer is ready", {8, 70, 160, 12}, WS_VISIBLE | WS_TABSTOP},
-    {IDOK, ControlKind::PushButton, "OK", {146, 90, 50, 16}, WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON},
-    {IDCANCEL, ControlKind::PushButton, "Cancel", {202, 90, 50, 16}, WS_VISIBLE | WS_TABSTOP},
+    {IDOK, ControlKind::PushButton, "OK", {146, 72, 50, 16}, WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON},
+    {IDCANCEL, ControlKind::PushButton, "Cancel", {202, 72, 50, 16}, WS_VISIBLE | WS_TABSTOP},
 };
-constexpr DialogTemplate kTaskTemplate{3000, {260, 114},    "MS Shell Dlg", 9, WS_POPUP | WS_CAPTION | WS_SYSMENU,
+constexpr DialogTemplate kTaskTemplate{3000, {260, 96},     "MS Shell Dlg", 9, WS_POPUP | WS_CAPTION | WS_SYSMENU,
                                        0,    kTaskControls, "tasks"};
 } // namespace
 
@@ -20,15 +19,8 @@ CTaskDlg::CTaskDlg(const TaskDescription &task, const ModuleContext &received)
 {
 }
 
-void CTaskDlg::DoDataExchange(CDataExchange *pDX)
-{
-    CDialog::DoDataExchange(pDX);
-    DDX_Check(pDX, IDC_TASK_READY, m_nReady);
-}
-
 BOOL CTaskDlg::OnInitDialog()
 {
-    m_nReady = m_received.ready == 1 ? 1 : 0;
     CDialog::OnInitDialog();
     SetWindowText(QString::fromUtf8(m_task.title));
     SetDlgItemText(IDC_TASK_TITLE,
@@ -38,18 +30,12 @@ BOOL CTaskDlg::OnInitDialog()
     SetDlgItemText(IDC_TASK_PATH,
                    QStringLiteral("Settings file: %1").arg(QString::fromUtf8(m_received.iniPath.GetString())));
     SetDlgItemText(IDC_TASK_READY_RECEIVED, QStringLiteral("Printer ready: %1").arg(m_received.ready));
-    if (!m_task.asksReady) {
-        if (QWidget *check = GetDlgItem(IDC_TASK_READY))
-            check->hide();
-    }
     return TRUE;
 }
 
 ModuleContext RunTaskDialog(const TaskDescription &task, const ModuleContext &received)
 {
-    ModuleContext result(received);
     CTaskDlg dlg(task, received);
-    if (dlg.DoModal() == IDOK && task.asksReady)
-        result.ready = static_cast<std::uint8_t>(dlg.m_nReady);
-    return result;
+    dlg.DoModal();
+    return received;
 }

@@ -1,11 +1,11 @@
-// The entry of one task library; TASK_LIBRARY, TASK_TITLE and TASK_ASKS_READY name the task.
+// The entry of one task library; TASK_LIBRARY and TASK_TITLE name the task.
 
 #include "Application.h"
 #include "TaskDialog.h"
 #include "TaskModule.h"
 
 namespace {
-constexpr TaskDescription kTask{TASK_LIBRARY, TASK_TITLE, TASK_ASKS_READY != 0};
+constexpr TaskDescription kTask{TASK_LIBRARY, TASK_TITLE};
 } // namespace
 
 extern "C" TASK_MODULE_EXPORT ModuleContext TaskModuleEntry(ModuleContext context)

@@ -168,8 +168,9 @@ TEST_F(PortSetup, AUsbPrinterIsListedOnceAndSavedAsUsb)
     const Outcome outcome = RunDialog(m_ini, NoNetwork(), [](PortSetupDriver &user) {
         EXPECT_EQ(user.Count(IDC_PORT, "USB printer"), 1) << "the USB link opens the first printer of the family";
         user.Choose(IDC_PORT, "USB printer");
-        EXPECT_EQ(user.Text(IDC_PORT), QStringLiteral("USB printer (%1)").arg(QString::fromStdString(
-                                           (std::filesystem::path(getenv("NABREL_DEVICE_DIR")) / "lp0").string())));
+        EXPECT_EQ(user.Text(IDC_PORT), QStringLiteral("USB printer (%1)")
+                                           .arg(QString::fromStdString(
+                                               (std::filesystem::path(getenv("NABREL_DEVICE_DIR")) / "lp0").string())));
         user.Press(IDOK);
     });
     EXPECT_EQ(outcome.ready, 1);

@@ -35,22 +35,20 @@ Library Load(const char *name)
 struct DialogCase {
     const char *name;
     const char *library;
-    std::uint8_t readyIn;
-    bool tick;         // the answer in the check box, when there is one
+    std::uint8_t ready;
     const char *press; // "OK" or "Cancel"
-    bool asksReady;    // whether the check box is shown
-    std::uint8_t readyOut;
 };
 
 struct Seen {
     QString texts;
     QString cutOff; // texts that do not fit their label
-    bool checkBoxShown = false;
+    bool checkBox = false;
 };
 
 class TaskLibraryTest : public ::testing::TestWithParam<DialogCase> {};
 
-TEST_P(TaskLibraryTest, ShowsTheRecordAndReturnsItWithTheAnswer)
+// A task not built yet shows which it is and the record it got, and returns the record unchanged.
+TEST_P(TaskLibraryTest, ShowsTheRecordAndReturnsItUnchanged)
 {
     const DialogCase &c = GetParam();
     const Library library = Load(c.library);
@@ -60,7 +58,7 @@ TEST_P(TaskLibraryTest, ShowsTheRecordAndReturnsItWithTheAnswer)
 
     ModuleContext context;
     context.iniPath = "/srv/shop/Log.ini";
-    context.ready = c.readyIn;
+    context.ready = c.ready;
     context.valueA = 4242;
     Seen seen;
     QTimer::singleShot(0, [&] {
@@ -78,10 +76,7 @@ TEST_P(TaskLibraryTest, ShowsTheRecordAndReturnsItWithTheAnswer)
             if (label->text().contains(QLatin1Char(' ')) && !fits)
                 seen.cutOff += label->text() + "\n";
         }
-        if (auto *check = dialog->findChild<QCheckBox *>()) {
-            seen.checkBoxShown = !check->isHidden();
-            check->setChecked(c.tick);
-        }
+        seen.checkBox = dialog->findChild<QCheckBox *>() != nullptr;
         for (QPushButton *button : dialog->findChildren<QPushButton *>()) {
             if (button->text() == QString::fromUtf8(c.press))
                 button->click();
@@ -90,19 +85,21 @@ TEST_P(TaskLibraryTest, ShowsTheRecordAndReturnsItWithTheAnswer)
     const ModuleContext returned = entry(ModuleContext(context));
 
     EXPECT_TRUE(seen.texts.contains(QStringLiteral("/srv/shop/Log.ini"))) << seen.texts.toStdString();
-    EXPECT_TRUE(seen.texts.contains(QStringLiteral("Printer ready: %1").arg(c.readyIn))) << seen.texts.toStdString();
+    EXPECT_TRUE(seen.texts.contains(QStringLiteral("Printer ready: %1").arg(c.ready))) << seen.texts.toStdString();
     EXPECT_TRUE(seen.texts.contains(QString::fromUtf8(c.library)));
     EXPECT_TRUE(seen.cutOff.isEmpty()) << "cut off: " << seen.cutOff.toStdString();
-    EXPECT_EQ(seen.checkBoxShown, c.asksReady);
-    EXPECT_EQ(returned.ready, c.readyOut);
+    EXPECT_FALSE(seen.checkBox) << "only port set-up and network configuration tell whether the printer is ready";
+    EXPECT_EQ(returned.ready, c.ready);
     EXPECT_EQ(returned.iniPath, "/srv/shop/Log.ini");
     EXPECT_EQ(returned.valueA, 4242u);
     EXPECT_EQ(context.iniPath.GetRefCount(), 2) << "shared by the caller's record and the returned one only";
 }
 
 INSTANTIATE_TEST_SUITE_P(Tasks, TaskLibraryTest,
-                         ::testing::Values(DialogCase{"LogoSetupOnlyShows", "libCorvain.so", 1, false, "OK", false, 1},
-                                           DialogCase{"SampleOnlyShows", "libDeltor.so", 0, true, "OK", false, 0}),
+                         ::testing::Values(DialogCase{"LogoSetup", "libCorvain.so", 1, "OK"},
+                                           DialogCase{"UserSetup", "libGrivel.so", 0, "OK"},
+                                           DialogCase{"Sample", "libDeltor.so", 1, "Cancel"},
+                                           DialogCase{"Firmware", "libTasmer.so", 0, "Cancel"}),
                          [](const auto &info) { return std::string(info.param.name); });
 // Port set-up from the shipped library, with a printer behind COM2: the machine's ports are
 // listed, the user picks COM2 and presses OK; or presses Cancel with the printer ready before.
