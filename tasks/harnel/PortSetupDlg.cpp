@@ -144,9 +144,11 @@ void CPortSetupDlg::ShowSavedPort(const printer::PortSpec &port)
             return;
         }
     }
-    // Saved, but not on this machine now (an adapter unplugged): kept, so OK does not lose it.
-    const QString description = QString::fromStdString(serial ? serial->name : printer::FormatPortSpec(port));
-    AddChoice(QStringLiteral("%1 (not found now)").arg(description), port);
+    // Saved, but not in the list (an adapter unplugged, a USB model named): kept, so OK does not
+    // lose it.
+    AddChoice(serial ? QStringLiteral("%1 (not found now)").arg(QString::fromStdString(serial->name))
+                     : QStringLiteral("%1 (saved)").arg(QString::fromStdString(printer::FormatPortSpec(port))),
+              port);
     m_cbPort.SetCurSel(static_cast<int>(m_choices.size()) - 1);
 }
 
@@ -159,24 +161,27 @@ void CPortSetupDlg::ShowLineSettings(const printer::SerialPortSpec &line)
     m_cbHandshake.SetCurSel(IndexOf(kHandshakes, line.handshake));
 }
 
+const printer::PortSpec *CPortSetupDlg::PortAt(int index) const
+{
+    if (index < 0 || static_cast<std::size_t>(index) >= m_choices.size())
+        return nullptr;
+    const std::optional<printer::PortSpec> &port = m_choices[static_cast<std::size_t>(index)].port;
+    return port ? &*port : nullptr;
+}
+
 void CPortSetupDlg::EnableLineSettings()
 {
-    const int index = m_cbPort.GetCurSel();
-    const bool serial =
-        index >= 0 && m_choices[static_cast<std::size_t>(index)].port &&
-        std::holds_alternative<printer::SerialPortSpec>(*m_choices[static_cast<std::size_t>(index)].port);
+    const printer::PortSpec *port = PortAt(m_cbPort.GetCurSel());
+    const bool serial = port && std::holds_alternative<printer::SerialPortSpec>(*port);
     for (CComboBox *box : {&m_cbBaud, &m_cbDataBits, &m_cbParity, &m_cbStopBits, &m_cbHandshake})
         box->EnableWindow(serial ? TRUE : FALSE);
 }
 
 void CPortSetupDlg::OnSelChangePort(int index)
 {
-    if (index >= 0 && static_cast<std::size_t>(index) < m_choices.size()) {
-        if (const auto *tcp = m_choices[static_cast<std::size_t>(index)].port
-                                  ? std::get_if<printer::TcpPortSpec>(&*m_choices[static_cast<std::size_t>(index)].port)
-                                  : nullptr)
-            SetDlgItemText(IDC_ADDRESS, AddressText(*tcp));
-    }
+    const printer::PortSpec *port = PortAt(index);
+    if (const auto *tcp = port ? std::get_if<printer::TcpPortSpec>(port) : nullptr)
+        SetDlgItemText(IDC_ADDRESS, AddressText(*tcp));
     EnableLineSettings();
 }
 
@@ -185,7 +190,7 @@ std::variant<printer::PortSpec, std::string> CPortSetupDlg::ChosenPort() const
     const int index = m_cbPort.GetCurSel();
     if (index < 0 || static_cast<std::size_t>(index) >= m_choices.size())
         return std::string("Choose the port the printer is connected to.");
-    const std::optional<printer::PortSpec> &choice = m_choices[static_cast<std::size_t>(index)].port;
+    const printer::PortSpec *choice = PortAt(index);
     if (!choice) {
         const std::string address = GetDlgItemText(IDC_ADDRESS).trimmed().toStdString();
         if (address.empty())
@@ -195,7 +200,7 @@ std::variant<printer::PortSpec, std::string> CPortSetupDlg::ChosenPort() const
             return "The network address is not valid: " + error->message;
         return std::get<printer::PortSpec>(parsed);
     }
-    if (const auto *serial = std::get_if<printer::SerialPortSpec>(&*choice)) {
+    if (const auto *serial = std::get_if<printer::SerialPortSpec>(choice)) {
         printer::SerialPortSpec line = *serial;
         line.baudRate = m_cbBaud.GetLBText(m_cbBaud.GetCurSel()).toInt();
         line.dataBits = ValueAt(kDataBits, m_cbDataBits.GetCurSel());

@@ -61,6 +61,8 @@ private:
     void ShowSavedPort(const printer::PortSpec &port);
     void ShowLineSettings(const printer::SerialPortSpec &line);
     void EnableLineSettings();
+    // The port of list entry `index`; nothing for the typed address or no entry.
+    [[nodiscard]] const printer::PortSpec *PortAt(int index) const;
     // The port the controls describe, or why they describe none.
     [[nodiscard]] std::variant<printer::PortSpec, std::string> ChosenPort() const;
     // Tests the port and shows the result; the busy pointer shows meanwhile.
