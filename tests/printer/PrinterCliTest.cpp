@@ -109,6 +109,9 @@ TEST(PrinterCli, WrongUsageExitsWithTwoAndNamesTheArgument)
         {"ports --port usb", "ports takes no --port or --ini"},
         {"print --port usb", "unknown command \"print\""},
         {"status --port usb --fast", "unknown argument \"--fast\""},
+        {"sample --port usb --paper 76", "--paper is 80 or 58"},
+        {"sample --port usb --code-page 1x", "--code-page is one of 0 (PC437), 2 (PC850) and 16"},
+        {"status --port usb --paper 58", "--paper and --code-page go with sample"},
     };
     for (const auto &c : cases) {
         const ProcessRun run = RunCli(c.arguments);
@@ -169,4 +172,31 @@ TEST(PrinterCli, APortThatAnsweredIsSavedInTheSettingsFileAndUsedFromThere)
     const ProcessRun fromFile = RunCli("id --ini " + ini);
     EXPECT_EQ(fromFile.exitCode, 0) << fromFile.err;
     EXPECT_EQ(fromFile.out, port + "\t2.01\t-\tR-80\n");
+}
+
+// A printer that cannot print is told before anything is sent; a ready one gets the receipt and
+// is asked for its status after.
+TEST(PrinterCli, SamplePrintsOnlyOnAReadyPrinter)
+{
+    FakePrinter::Script coverOpen = FakePrinter::Healthy();
+    coverOpen.answers[{0x10, 0x04, 1}] = "\x1A"; // offline
+    coverOpen.answers[{0x10, 0x04, 2}] = "\x16"; // cover open
+    const FakePrinter closed(coverOpen);
+    const ProcessRun refused = RunCli("sample --port tcp:127.0.0.1:" + std::to_string(closed.Port()));
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_THAT(refused.err, HasSubstr("the printer cannot print now: offline: cover open"));
+    EXPECT_EQ(closed.Received().find("\x1B@"), std::string::npos) << "nothing but the status was sent";
+
+    const FakePrinter ready(FakePrinter::Healthy());
+    const std::string port = "tcp:127.0.0.1:" + std::to_string(ready.Port());
+    const ProcessRun printed = RunCli("sample --paper 58 --port " + port);
+    EXPECT_EQ(printed.exitCode, 0) << printed.err;
+    EXPECT_EQ(printed.out, port + "\tonline\tno\tno\tyes\tno\n");
+    const std::string received = ready.Received();
+    const std::size_t start = received.find("\x1B@");
+    const std::size_t cut = received.find(std::string("\x1DV\x42\x00", 4));
+    ASSERT_NE(start, std::string::npos);
+    ASSERT_NE(cut, std::string::npos);
+    EXPECT_EQ(received.substr(0, start).size(), 12u) << "the four statuses before";
+    EXPECT_EQ(received.substr(cut + 4), std::string("\x10\x04\x01\x10\x04\x02\x10\x04\x03\x10\x04\x04"));
 }

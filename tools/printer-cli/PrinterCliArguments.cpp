@@ -9,10 +9,12 @@ std::string_view UsageText()
     return "usage: printer-cli ports [--json]\n"
            "       printer-cli status [--port SPEC] [--ini FILE] [--json]\n"
            "       printer-cli id [--port SPEC] [--ini FILE] [--json]\n"
+           "       printer-cli sample [--port SPEC] [--ini FILE] [--paper 80|58] [--code-page 0|2|16] [--json]\n"
            "       printer-cli --help\n"
            "SPEC: COMn[:BAUD[,FRAME[,HANDSHAKE]]] (as COM3:19200,8N1,rtscts), usb, usb:MODEL or tcp:HOST[:PORT]\n"
            "FILE: the settings file the tasks share (at least one of --port and --ini); with --port the port\n"
            "is saved there once the printer answered, without it the port is read from there.\n"
+           "sample prints the sample receipt on a printer that is ready, then shows its status as status does.\n"
            "Output is tab-separated, or JSON with --json; notices go to standard error.\n"
            "Exit status: 0 done, 1 the printer could not be reached or did not answer, 2 wrong usage.\n";
 }
@@ -30,6 +32,15 @@ Command ParseArguments(std::span<const std::string_view> arguments)
     bool json = false;
     std::optional<PortSpec> port;
     std::optional<std::string> iniPath;
+    std::optional<SampleOptions> sample;
+    // Whole numbers only, of the values offered: a typo is wrong usage, never another paper.
+    const auto oneOf = [](std::string_view text, std::initializer_list<int> allowed) -> std::optional<int> {
+        for (int value : allowed) {
+            if (text == std::to_string(value))
+                return value;
+        }
+        return std::nullopt;
+    };
     for (std::size_t i = 1; i < arguments.size(); ++i) {
         const std::string_view argument = arguments[i];
         if (argument == "--json") {
@@ -45,6 +56,23 @@ Command ParseArguments(std::span<const std::string_view> arguments)
             if (i + 1 >= arguments.size() || arguments[i + 1].empty())
                 return UsageError{"--ini needs a file name"};
             iniPath = std::string(arguments[++i]);
+        } else if (argument == "--paper") {
+            const auto width = i + 1 < arguments.size() ? oneOf(arguments[++i], {80, 58}) : std::nullopt;
+            if (!width)
+                return UsageError{"--paper is 80 or 58 (millimetres)"};
+            sample = sample.value_or(SampleOptions{});
+            sample->paperWidthMm = *width;
+        } else if (argument == "--code-page") {
+            std::optional<int> table;
+            if (i + 1 < arguments.size()) {
+                const std::string_view text = arguments[++i];
+                for (const SampleCodePage &page : SampleCodePages())
+                    table = text == std::to_string(page.table) ? page.table : table;
+            }
+            if (!table)
+                return UsageError{"--code-page is one of 0 (PC437), 2 (PC850) and 16 (WPC1252)"};
+            sample = sample.value_or(SampleOptions{});
+            sample->codePage = *table;
         } else {
             return UsageError{"unknown argument \"" + std::string(argument) + "\""};
         }
@@ -55,10 +83,15 @@ Command ParseArguments(std::span<const std::string_view> arguments)
             return UsageError{"ports takes no --port or --ini"};
         return PortsRequest{json};
     }
-    if (name == "status" || name == "id") {
+    if (name == "status" || name == "id" || name == "sample") {
         if (!port && !iniPath)
             return UsageError{std::string(name) + " needs --port SPEC or --ini FILE"};
-        return AskRequest{name == "status" ? Question::Status : Question::Identity, port, iniPath, json};
+        if (sample && name != "sample")
+            return UsageError{"--paper and --code-page go with sample"};
+        const Question question = name == "status" ? Question::Status
+                                  : name == "id"   ? Question::Identity
+                                                   : Question::Sample;
+        return AskRequest{question, port, iniPath, json, sample.value_or(SampleOptions{})};
     }
     return UsageError{"unknown command \"" + std::string(name) + "\""};
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "PortSpec.h"
+#include "SampleReceipt.h"
 
 #include <optional>
 #include <span>
@@ -14,7 +15,7 @@ struct HelpRequest {};
 struct PortsRequest {
     bool json = false;
 };
-enum class Question { Status, Identity };
+enum class Question { Status, Identity, Sample };
 struct AskRequest {
     Question question = Question::Status;
     // At least one of the two: the port given wins, and is saved in the settings file once the
@@ -22,6 +23,7 @@ struct AskRequest {
     std::optional<PortSpec> port;
     std::optional<std::string> iniPath;
     bool json = false;
+    SampleOptions sample; // for Sample: the paper and the code page
 };
 // Wrong usage: the message names the bad argument.
 struct UsageError {

@@ -5,8 +5,10 @@
 #include "PrinterCliArguments.h"
 #include "PrinterCliOutput.h"
 #include "PrinterQueries.h"
+#include "SampleReceipt.h"
 #include "TaskSettings.h"
 
+#include <chrono>
 #include <exception>
 #include <iostream>
 #include <optional>
@@ -31,6 +33,32 @@ int ListPorts(const printer::cli::PortsRequest &request)
     return kExitDone;
 }
 
+// A printer that cannot print is told before anything is sent; after the receipt, its status as
+// `status` shows it.
+bool PrintSample(printer::Connection &connection, const std::string &port, const printer::cli::AskRequest &request)
+{
+    const printer::escpos::PrinterStatus before = printer::QueryStatus(connection);
+    if (!before.online || before.paperEnd) {
+        std::cerr << "printer-cli: " << port
+                  << ": the printer cannot print now: " << printer::escpos::DescribeStatus(before) << '\n';
+        return false;
+    }
+    const std::optional<printer::escpos::Bytes> receipt = printer::BuildSampleReceipt(request.sample);
+    if (!receipt) {
+        std::cerr << "printer-cli: the sample cannot be made for that paper and code page\n";
+        return false;
+    }
+    // Long enough for the slowest line the serial library offers (1200 baud, about 120 bytes a
+    // second) to carry the whole receipt.
+    const auto sendTime = std::chrono::seconds(5) + std::chrono::milliseconds(10) * receipt->size();
+    connection.Send(*receipt, platform::posix::Clock::now() + sendTime);
+    const printer::escpos::PrinterStatus after = printer::QueryStatus(connection);
+    std::cout << (request.json ? printer::cli::FormatStatusJson(port, after)
+                               : printer::cli::FormatStatusLine(port, after))
+              << '\n';
+    return true;
+}
+
 int Ask(const printer::cli::AskRequest &request)
 {
     std::optional<printer::PortSpec> spec = request.port;
@@ -44,7 +72,10 @@ int Ask(const printer::cli::AskRequest &request)
     const std::string port = printer::FormatPortSpec(*spec);
     try {
         const auto connection = printer::OpenConnection(*spec, platform::posix::Clock::now() + printer::kConnectTime);
-        if (request.question == printer::cli::Question::Status) {
+        if (request.question == printer::cli::Question::Sample) {
+            if (!PrintSample(*connection, port, request))
+                return kExitNotDone;
+        } else if (request.question == printer::cli::Question::Status) {
             const auto status = printer::QueryStatus(*connection);
             std::cout << (request.json ? printer::cli::FormatStatusJson(port, status)
                                        : printer::cli::FormatStatusLine(port, status))

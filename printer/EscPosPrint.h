@@ -1,0 +1,50 @@
+#pragma once
+// The public ESC/POS commands that print: text styles and alignment, feeding and cutting, the
+// code page, CODE128 barcodes (GS k) and QR codes (GS ( k). Each returns the command's bytes;
+// a receipt is their concatenation (Receipt).
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace printer::escpos {
+
+using Bytes = std::vector<std::uint8_t>;
+
+enum class Alignment : std::uint8_t { Left = 0, Centre = 1, Right = 2 };
+enum class QrErrorCorrection : std::uint8_t { L = 48, M = 49, Q = 50, H = 51 };
+
+Bytes Initialise();                             // ESC @
+Bytes SelectCodePage(std::uint8_t table);       // ESC t n
+Bytes Align(Alignment alignment);               // ESC a n
+Bytes Emphasised(bool on);                      // ESC E n
+Bytes Underline(bool on);                       // ESC - n
+Bytes Reverse(bool on);                         // GS B n (white on black)
+Bytes CharacterSize(int width, int height);     // GS ! n, each 1 to 8 times
+Bytes FeedLines(std::uint8_t lines);            // ESC d n
+Bytes FeedAndCut(std::uint8_t dots);            // GS V 66 n: feed to the cutter, then a partial cut
+
+// CODE128, code set B (printable ASCII), the text printed below; at most 253 characters.
+// BarcodeError for anything it cannot carry.
+Bytes Code128(std::string_view text, std::uint8_t height = 80, std::uint8_t moduleWidth = 3);
+// A QR code, model 2, of `data` (1 to 7089 bytes): model, module size (1 to 16 dots), error
+// correction, store, print.
+Bytes QrCode(std::string_view data, std::uint8_t moduleSize = 6, QrErrorCorrection level = QrErrorCorrection::M);
+
+struct BarcodeError {
+    std::string message;
+};
+
+class Receipt {
+public:
+    Receipt &operator<<(const Bytes &command);
+    // Text in the printer's code page, as given (the caller encodes it).
+    Receipt &operator<<(std::string_view text);
+    [[nodiscard]] const Bytes &bytes() const { return m_bytes; }
+
+private:
+    Bytes m_bytes;
+};
+
+} // namespace printer::escpos

@@ -1,0 +1,81 @@
+// The printing commands against their public byte layouts, and the sample receipt's lines.
+#include "EscPosPrint.h"
+#include "SampleReceipt.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+using namespace printer::escpos;
+
+namespace {
+
+Bytes Of(std::initializer_list<int> values)
+{
+    Bytes bytes;
+    for (int value : values)
+        bytes.push_back(static_cast<std::uint8_t>(value));
+    return bytes;
+}
+
+std::string Text(const Bytes &bytes)
+{
+    return {bytes.begin(), bytes.end()};
+}
+
+} // namespace
+
+TEST(EscPosPrint, StyleCommandsAreTheirPublicBytes)
+{
+    EXPECT_EQ(Initialise(), Of({0x1B, 0x40}));
+    EXPECT_EQ(SelectCodePage(16), Of({0x1B, 0x74, 16}));
+    EXPECT_EQ(Align(Alignment::Right), Of({0x1B, 0x61, 2}));
+    EXPECT_EQ(Emphasised(true), Of({0x1B, 0x45, 1}));
+    EXPECT_EQ(Underline(false), Of({0x1B, 0x2D, 0}));
+    EXPECT_EQ(Reverse(true), Of({0x1D, 0x42, 1}));
+    EXPECT_EQ(CharacterSize(2, 3), Of({0x1D, 0x21, 0x12})) << "width in the high half, height in the low";
+    EXPECT_EQ(CharacterSize(9, 0), Of({0x1D, 0x21, 0x70})) << "1 to 8 times, no more and no less";
+    EXPECT_EQ(FeedAndCut(3), Of({0x1D, 0x56, 66, 3}));
+}
+
+// The length fields count what follows them: the byte of GS k includes "{B", the two of GS ( k
+// include cn and fn; a wrong count makes the printer eat the commands after it.
+TEST(EscPosPrint, BarcodeLengthsCountWhatFollowsAndWhatCannotBeCarriedIsRefused)
+{
+    const Bytes code = Code128("AB-1");
+    ASSERT_GE(code.size(), 10u);
+    const std::string tail = Text(code).substr(code.size() - 10);
+    EXPECT_EQ(tail, std::string("\x1Dk\x49\x06{BAB-1", 10));
+
+    const std::string data(300, 'x');
+    const std::string qr = Text(QrCode(data, 6, QrErrorCorrection::Q));
+    const std::string store = std::string("\x1D(k", 3) + "\x2F\x01" + "1P0" + data; // 303 = 0x012F
+    EXPECT_NE(qr.find(store), std::string::npos);
+    EXPECT_NE(qr.find(std::string("\x1D(k\x03\x00" "1E\x32", 8)), std::string::npos) << "error correction Q";
+    EXPECT_EQ(qr.substr(qr.size() - 8), std::string("\x1D(k\x03\x00" "1Q0", 8)) << "printed last";
+
+    for (const std::string &wrong : {std::string(), std::string(254, 'a'), std::string("tab\there")}) {
+        EXPECT_THROW(Code128(wrong), BarcodeError) << wrong.size();
+    }
+    EXPECT_THROW(QrCode(""), BarcodeError);
+    EXPECT_THROW(QrCode(std::string(7090, '1')), BarcodeError);
+}
+
+TEST(SampleReceipt, LinesFitThePaperAndTheTotalAddsUp)
+{
+    for (const auto &[width, columns] : {std::pair{80, 48u}, std::pair{58, 32u}}) {
+        const auto receipt = printer::BuildSampleReceipt({width, 16});
+        ASSERT_TRUE(receipt) << width;
+        const std::string text = Text(*receipt);
+        const std::string rule(columns, '-');
+        EXPECT_NE(text.find("\n" + rule + "\n"), std::string::npos) << width;
+        EXPECT_EQ(text.find(rule + "-"), std::string::npos) << width << ": a rule wider than the paper";
+        const std::string total = "TOTAL" + std::string(columns - 10, ' ') + "21.25\n";
+        EXPECT_NE(text.find(total), std::string::npos) << width;
+        EXPECT_NE(text.find("\x1Bt\x10"), std::string::npos) << "the code page chosen";
+        EXPECT_NE(text.find("\xE9\xFC\xF1"), std::string::npos) << "its letters in that code page";
+        EXPECT_EQ(text.substr(text.size() - 4), std::string("\x1DV\x42\x00", 4)) << "ends with feed and cut";
+    }
+    EXPECT_FALSE(printer::BuildSampleReceipt({76, 0}));
+    EXPECT_FALSE(printer::BuildSampleReceipt({80, 5}));
+}
