@@ -83,8 +83,9 @@ Bytes Code128(std::string_view text, std::uint8_t height, std::uint8_t moduleWid
     if (std::any_of(text.begin(), text.end(), [](char c) { return c < 0x20 || c > 0x7E; }))
         throw BarcodeError{"a CODE128 barcode of code set B carries printable ASCII only"};
     // Height, module width, the text below the bars, then the barcode itself.
-    Bytes bytes{GS, 'h', height, GS, 'w', std::clamp<std::uint8_t>(moduleWidth, 2, 6), GS, 'H', 2,
-                GS, 'k', 73,     static_cast<std::uint8_t>(text.size() + 2), '{', 'B'};
+    Bytes bytes{GS,  'h', height, GS,  'w', std::clamp<std::uint8_t>(moduleWidth, 2, 6), GS,
+                'H', 2,   GS,     'k', 73,  static_cast<std::uint8_t>(text.size() + 2),  '{',
+                'B'};
     bytes.insert(bytes.end(), text.begin(), text.end());
     return bytes;
 }

@@ -15,15 +15,15 @@ using Bytes = std::vector<std::uint8_t>;
 enum class Alignment : std::uint8_t { Left = 0, Centre = 1, Right = 2 };
 enum class QrErrorCorrection : std::uint8_t { L = 48, M = 49, Q = 50, H = 51 };
 
-Bytes Initialise();                             // ESC @
-Bytes SelectCodePage(std::uint8_t table);       // ESC t n
-Bytes Align(Alignment alignment);               // ESC a n
-Bytes Emphasised(bool on);                      // ESC E n
-Bytes Underline(bool on);                       // ESC - n
-Bytes Reverse(bool on);                         // GS B n (white on black)
-Bytes CharacterSize(int width, int height);     // GS ! n, each 1 to 8 times
-Bytes FeedLines(std::uint8_t lines);            // ESC d n
-Bytes FeedAndCut(std::uint8_t dots);            // GS V 66 n: feed to the cutter, then a partial cut
+Bytes Initialise();                         // ESC @
+Bytes SelectCodePage(std::uint8_t table);   // ESC t n
+Bytes Align(Alignment alignment);           // ESC a n
+Bytes Emphasised(bool on);                  // ESC E n
+Bytes Underline(bool on);                   // ESC - n
+Bytes Reverse(bool on);                     // GS B n (white on black)
+Bytes CharacterSize(int width, int height); // GS ! n, each 1 to 8 times
+Bytes FeedLines(std::uint8_t lines);        // ESC d n
+Bytes FeedAndCut(std::uint8_t dots);        // GS V 66 n: feed to the cutter, then a partial cut
 
 // CODE128, code set B (printable ASCII), the text printed below; at most 253 characters.
 // BarcodeError for anything it cannot carry.

@@ -51,8 +51,15 @@ TEST(EscPosPrint, BarcodeLengthsCountWhatFollowsAndWhatCannotBeCarriedIsRefused)
     const std::string qr = Text(QrCode(data, 6, QrErrorCorrection::Q));
     const std::string store = std::string("\x1D(k", 3) + "\x2F\x01" + "1P0" + data; // 303 = 0x012F
     EXPECT_NE(qr.find(store), std::string::npos);
-    EXPECT_NE(qr.find(std::string("\x1D(k\x03\x00" "1E\x32", 8)), std::string::npos) << "error correction Q";
-    EXPECT_EQ(qr.substr(qr.size() - 8), std::string("\x1D(k\x03\x00" "1Q0", 8)) << "printed last";
+    EXPECT_NE(qr.find(std::string("\x1D(k\x03\x00"
+                                  "1E\x32",
+                                  8)),
+              std::string::npos)
+        << "error correction Q";
+    EXPECT_EQ(qr.substr(qr.size() - 8), std::string("\x1D(k\x03\x00"
+                                                    "1Q0",
+                                                    8))
+        << "printed last";
 
     for (const std::string &wrong : {std::string(), std::string(254, 'a'), std::string("tab\there")}) {
         EXPECT_THROW(Code128(wrong), BarcodeError) << wrong.size();

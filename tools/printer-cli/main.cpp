@@ -5,10 +5,9 @@
 #include "PrinterCliArguments.h"
 #include "PrinterCliOutput.h"
 #include "PrinterQueries.h"
-#include "SampleReceipt.h"
+#include "SamplePrint.h"
 #include "TaskSettings.h"
 
-#include <chrono>
 #include <exception>
 #include <iostream>
 #include <optional>
@@ -37,24 +36,13 @@ int ListPorts(const printer::cli::PortsRequest &request)
 // `status` shows it.
 bool PrintSample(printer::Connection &connection, const std::string &port, const printer::cli::AskRequest &request)
 {
-    const printer::escpos::PrinterStatus before = printer::QueryStatus(connection);
-    if (!before.online || before.paperEnd) {
-        std::cerr << "printer-cli: " << port
-                  << ": the printer cannot print now: " << printer::escpos::DescribeStatus(before) << '\n';
+    const printer::SamplePrintResult result = printer::PrintSample(connection, request.sample);
+    if (!result.printed) {
+        std::cerr << "printer-cli: " << port << ": " << result.problem << '\n';
         return false;
     }
-    const std::optional<printer::escpos::Bytes> receipt = printer::BuildSampleReceipt(request.sample);
-    if (!receipt) {
-        std::cerr << "printer-cli: the sample cannot be made for that paper and code page\n";
-        return false;
-    }
-    // Long enough for the slowest line the serial library offers (1200 baud, about 120 bytes a
-    // second) to carry the whole receipt.
-    const auto sendTime = std::chrono::seconds(5) + std::chrono::milliseconds(10) * receipt->size();
-    connection.Send(*receipt, platform::posix::Clock::now() + sendTime);
-    const printer::escpos::PrinterStatus after = printer::QueryStatus(connection);
-    std::cout << (request.json ? printer::cli::FormatStatusJson(port, after)
-                               : printer::cli::FormatStatusLine(port, after))
+    std::cout << (request.json ? printer::cli::FormatStatusJson(port, *result.after)
+                               : printer::cli::FormatStatusLine(port, *result.after))
               << '\n';
     return true;
 }

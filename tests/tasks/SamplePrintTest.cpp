@@ -1,0 +1,107 @@
+// Sample print driven through its dialog, against printers played on loopback TCP, the port taken
+// from the settings file as port set-up saved it.
+#include "FakePrinter.h"
+#include "ModalRun.h"
+#include "SamplePrintDlg.h"
+#include "SamplePrintTemplate.h"
+#include "TaskSettings.h"
+#include "TemporaryFolder.h"
+
+#include <QComboBox>
+#include <QTest>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+using ::testing::HasSubstr;
+
+namespace {
+
+struct Outcome {
+    QString port;
+    QString status;
+    bool printEnabled = false;
+    std::vector<MessageBoxRequest> boxes;
+};
+
+// Opens the dialog on `iniPath`, chooses the paper entry `paper`, presses Print when it can.
+Outcome PrintOnce(const std::string &iniPath, int paper = 0)
+{
+    const MessageBoxRecorder recorder;
+    CSamplePrintDlg dialog(iniPath);
+    Outcome outcome;
+    runModal(dialog, [&] {
+        outcome.port = dialog.GetDlgItemText(IDC_SAMPLE_PORT);
+        auto *papers = dialog.GetDlgItemAs<QComboBox>(IDC_PAPER);
+        papers->setFocus();
+        if (paper == 1)
+            QTest::keyClick(papers, Qt::Key_Down);
+        outcome.printEnabled = dialog.GetDlgItem(IDC_PRINT)->isEnabled();
+        if (outcome.printEnabled)
+            QTest::mouseClick(dialog.GetDlgItem(IDC_PRINT), Qt::LeftButton);
+        outcome.status = dialog.GetDlgItemText(IDC_SAMPLE_STATUS);
+        QTest::mouseClick(dialog.GetDlgItem(IDOK), Qt::LeftButton);
+    });
+    outcome.boxes = recorder.boxes;
+    return outcome;
+}
+
+class SamplePrint : public ::testing::Test {
+protected:
+    void Use(const FakePrinter &printer)
+    {
+        ASSERT_TRUE(tasksettings::WritePort(m_ini, printer::TcpPortSpec{"127.0.0.1", printer.Port()}));
+    }
+    const TemporaryFolder m_folder{"sample-print"};
+    const std::string m_ini = (m_folder.Path() / "Log.ini").string();
+};
+
+TEST_F(SamplePrint, TheReceiptGoesToTheSavedPrinterOnThePaperChosen)
+{
+    const FakePrinter printer(FakePrinter::Healthy());
+    Use(printer);
+    const Outcome outcome = PrintOnce(m_ini, 1);
+    EXPECT_EQ(outcome.port, QStringLiteral("tcp:127.0.0.1:%1").arg(printer.Port()));
+    EXPECT_TRUE(outcome.boxes.empty());
+    EXPECT_THAT(outcome.status.toStdString(), HasSubstr("Before: online (paper near end)"));
+    EXPECT_THAT(outcome.status.toStdString(), HasSubstr("After: online (paper near end)"));
+    const std::string received = printer.Received();
+    EXPECT_NE(received.find("\n" + std::string(32, '-') + "\n"), std::string::npos) << "58 mm: 32 columns";
+    EXPECT_EQ(received.find(std::string(33, '-')), std::string::npos);
+    EXPECT_NE(received.find(std::string("\x1DV\x42\x00", 4)), std::string::npos) << "fed and cut";
+}
+
+// Offline, out of paper, silent, or no port at all: said plainly, and nothing is printed.
+TEST_F(SamplePrint, WhatKeepsThePrinterFromPrintingIsSaid)
+{
+    FakePrinter::Script coverOpen = FakePrinter::Healthy();
+    coverOpen.answers[{0x10, 0x04, 1}] = "\x1A";
+    coverOpen.answers[{0x10, 0x04, 2}] = "\x16";
+    FakePrinter::Script paperOut = FakePrinter::Healthy();
+    paperOut.answers[{0x10, 0x04, 4}] = "\x7E";
+    const struct {
+        const char *name;
+        FakePrinter::Script script;
+        const char *said;
+    } cases[] = {
+        {"cover open", coverOpen, "the printer cannot print now: offline: cover open"},
+        {"paper out", paperOut, "paper end"},
+        {"silent", FakePrinter::Script{}, "does not answer the status request"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const FakePrinter printer(c.script);
+        Use(printer);
+        const Outcome outcome = PrintOnce(m_ini);
+        ASSERT_EQ(outcome.boxes.size(), 1u);
+        EXPECT_THAT(outcome.boxes[0].text.toStdString(), HasSubstr(c.said));
+        EXPECT_THAT(outcome.status.toStdString(), HasSubstr("Nothing was printed"));
+        EXPECT_EQ(printer.Received().find("\x1B@"), std::string::npos);
+    }
+
+    const Outcome none = PrintOnce((m_folder.Path() / "none.ini").string());
+    EXPECT_FALSE(none.printEnabled);
+    EXPECT_THAT(none.port.toStdString(), HasSubstr("run port set-up first"));
+}
+
+} // namespace
