@@ -7,7 +7,8 @@
 // kept and reused until the stack is marked for drawing anew; the buffer is copied back.
 //
 // When no stack needs drawing and the stacks cover the whole rectangle, the result cannot differ
-// from the last one, so the kept buffer is copied back at once.
+// from the last one, so the kept buffer is copied back at once. When the stacks drew nothing at
+// all (transparent fills), nothing is kept and the target keeps its own pixels.
 
 #include "LayerStack.h"
 
