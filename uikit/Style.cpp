@@ -47,12 +47,11 @@ void Style::Paint(QImage &target, const QRect &rect)
     // Over the whole of a target of the buffer's own format, the buffer and the target end up
     // with the same pixels: they share them (QImage copies on write) instead of copying twice.
     const bool whole = rect == target.rect() && target.format() == QImage::Format_ARGB32_Premultiplied;
-    if (whole && CanReuseBuffer(rect.size())) {
-        target = m_buffer;
-        return;
-    }
-    if (!CanReuseBuffer(rect.size())) {
-        QImage buffer;
+    const bool reuse = CanReuseBuffer(rect.size());
+    QImage buffer;
+    if (reuse) {
+        buffer = m_buffer;
+    } else {
         if (whole) {
             buffer = std::move(target);
         } else {
@@ -69,23 +68,23 @@ void Style::Paint(QImage &target, const QRect &rect)
             drew = stack.Paint(buffer) || drew;
             covered += stack.Rect();
         }
-        if (!drew) {
-            // Nothing to keep (a button's transparent background look): the target's pixels
-            // stay the target's, and holding a share of them would make the next look copy them.
-            m_buffer = QImage();
+        // A buffer is kept only where it saves work: one stack's kept rendering is copied as
+        // quickly as the buffer would be (a button's look), and where nothing was drawn (its
+        // transparent background look) the target's pixels are the target's. Holding a share of
+        // the target's pixels would also make the next look painted there copy them.
+        if (drew && m_stacks.size() > 1) {
+            m_covers = QRegion(buffer.rect()).subtracted(covered).isEmpty();
+            m_buffer = buffer;
+        } else {
             m_covers = false;
-            if (whole)
-                target = std::move(buffer);
-            return;
+            m_buffer = QImage();
         }
-        m_covers = QRegion(buffer.rect()).subtracted(covered).isEmpty();
-        m_buffer = std::move(buffer);
-        if (whole) {
-            target = m_buffer;
-            return;
-        }
+    }
+    if (whole) {
+        target = std::move(buffer);
+        return;
     }
     QPainter painter(&target);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
-    painter.drawImage(area.topLeft(), m_buffer, area.translated(-rect.topLeft()));
+    painter.drawImage(area.topLeft(), buffer, area.translated(-rect.topLeft()));
 }

@@ -165,12 +165,15 @@ TEST(Style, RepaintRestoresOnlyWhatTheLayersDrew)
     };
     uikit::LayerStack label(QRect(0, 0, 10, 20)); // a label's stack: a small picture, a large rectangle
     label.AddImage(kModule, 1);
+    uikit::LayerStack face(QRect(0, 0, 20, 20)); // a button's look: the whole target, one stack
+    face.AddImage(kModule, 1);
     uikit::LayerStack frame(QRect(0, 0, 10, 20)); // fills only: drawn again, not kept
     frame.AddFill(0xFF000000);
     frame.AddFill(0x00000000);
     frame.SetOutline(1, 0xFFFFFFFF, 0xFFFFFFFF);
     const Case cases[] = {
         {"label", label, QPoint(0, 0), kRed, QPoint(5, 10)},
+        {"face", face, QPoint(0, 0), kRed, QPoint(10, 10)},
         {"frame", frame, QPoint(0, 0), qRgb(255, 255, 255), QPoint(-1, -1)},
         {"transparent base", uikit::LayerStack::ButtonBase(QRect(0, 0, 20, 20), 0x00000000), QPoint(-1, -1), 0,
          QPoint(5, 5)},
@@ -189,7 +192,7 @@ TEST(Style, RepaintRestoresOnlyWhatTheLayersDrew)
             if (c.untouched.x() >= 0) {
                 EXPECT_EQ(target.pixel(c.untouched), now) << c.name;
             }
-            EXPECT_EQ(target.pixel(15, 0), now) << c.name << ": outside the stack";
+            EXPECT_EQ(target.pixel(15, 0), now) << c.name << ": drawn by no layer";
         }
     }
     uikit::LayerStack inside(QRect(1, 1, 8, 18));
@@ -213,8 +216,10 @@ TEST(Style, KeptBufferOutlivesChangesToTheTarget)
     Style style;
     uikit::LayerStack ground(QRect(0, 0, 20, 20));
     ground.AddFill(0xFFFFFFFF);
-    ground.AddImage(kModule, 1);
     style.AddStack(ground);
+    uikit::LayerStack spot(QRect(2, 2, 4, 3));
+    spot.AddImage(kModule, 1);
+    style.AddStack(spot);
     QImage target = paper();
     style.Paint(target, target.rect());
     const QImage first = target.copy();
