@@ -5,6 +5,8 @@
 
 #include <QApplication>
 
+#include <malloc.h>
+
 #include <cstdio>
 
 int main(int argc, char **argv)
@@ -17,6 +19,11 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "%s: error while loading shared libraries: %s\n", kProgramName, error.c_str());
         return 127;
     }
+    // Start-up decodes and drops pictures of up to two megabytes (the 800 x 600 texture). Kept on
+    // the heap, the pages one of them leaves serve the next; each in a mapping of its own, every
+    // page would be handed back and faulted in anew, which costs more than the decoding itself.
+    mallopt(M_MMAP_THRESHOLD, 4 << 20);
+    mallopt(M_TRIM_THRESHOLD, 8 << 20);
     QApplication application(argc, argv);
     QApplication::setApplicationName(QString::fromUtf8(kProgramName));
     // The file version the program carries; the About box shows its own fixed line.

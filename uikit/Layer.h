@@ -4,11 +4,9 @@
 
 #include "Effect.h"
 
-#include <QImage>
 #include <QPoint>
 #include <QRgb>
 
-#include <memory>
 #include <string>
 #include <variant>
 
@@ -20,13 +18,13 @@ struct FillLayer {
 };
 
 // A PNG of `module`'s resources at the stack's corner plus `offset`, drawn through `effect`.
-// Loaded when the stack is first rendered; copies of the layer share what was loaded.
+// Decoded each time the stack is rendered and let go after it: the stack keeps its rendering, so
+// holding the decoded picture as well would only double the memory.
 struct ImageLayer {
     std::string module;
     int id;
     QPoint offset;
     Effect effect;
-    std::shared_ptr<const QImage> loaded;
 };
 
 // Brighten or greyscale everything drawn so far in the stack's area.

@@ -14,15 +14,12 @@ template <class... Fs> struct Overloaded : Fs... {
 };
 template <class... Fs> Overloaded(Fs...) -> Overloaded<Fs...>;
 
-const QImage *imageOf(ImageLayer &layer)
+QImage imageOf(const ImageLayer &layer)
 {
-    if (!layer.loaded) {
-        QImage image = LoadModuleImage(layer.module.c_str(), layer.id);
-        if (!image.isNull())
-            ApplyEffect(image, image.rect(), layer.effect);
-        layer.loaded = std::make_shared<const QImage>(std::move(image));
-    }
-    return layer.loaded->isNull() ? nullptr : layer.loaded.get();
+    QImage image = LoadModuleImage(layer.module.c_str(), layer.id);
+    if (!image.isNull())
+        ApplyEffect(image, image.rect(), layer.effect);
+    return image;
 }
 
 void drawOutline(QPainter &painter, const QRect &rect, const Border &border)
@@ -47,7 +44,7 @@ void LayerStack::AddFill(QRgb argb)
 
 void LayerStack::AddImage(const char *module, int id, QPoint offset, Effect effect)
 {
-    m_layers.emplace_back(ImageLayer{module ? module : "", id, offset, effect, nullptr});
+    m_layers.emplace_back(ImageLayer{module ? module : "", id, offset, effect});
     m_dirty = true;
 }
 
@@ -92,45 +89,66 @@ bool LayerStack::HasRenderingFor(QSize bufferSize) const
     return !m_dirty && m_renderedFor == bufferSize;
 }
 
-void LayerStack::Paint(QImage &buffer)
+bool LayerStack::Paint(QImage &buffer)
 {
     const QRect area = m_rect.intersected(buffer.rect());
     if (area.isEmpty())
-        return;
+        return false;
     if (!HasRenderingFor(buffer.size())) {
-        Render(buffer);
-        m_rendering = buffer.copy(area);
+        m_drawn = Render(buffer);
+        m_rendering = m_drawn.isEmpty() || DrawnAlikeOverAnything() ? QImage() : buffer.copy(m_drawn);
         m_renderedFor = buffer.size();
         m_dirty = false;
-        return;
+        return !m_drawn.isEmpty();
     }
+    if (DrawnAlikeOverAnything())
+        return !Render(buffer).isEmpty();
+    if (m_drawn.isEmpty())
+        return false;
     QPainter painter(&buffer);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
-    painter.drawImage(area.topLeft(), m_rendering);
+    painter.drawImage(m_drawn.topLeft(), m_rendering);
+    return true;
 }
 
-void LayerStack::Render(QImage &buffer)
+bool LayerStack::DrawnAlikeOverAnything() const
+{
+    const auto isFill = [](const Layer &layer) { return std::holds_alternative<FillLayer>(layer); };
+    return !m_layers.empty() && isFill(m_layers.front()) && qAlpha(std::get<FillLayer>(m_layers.front()).argb) == 255 &&
+           std::all_of(m_layers.begin(), m_layers.end(), isFill);
+}
+
+QRect LayerStack::Render(QImage &buffer)
 {
     const QRect area = m_rect.intersected(buffer.rect());
-    for (Layer &layer : m_layers) {
+    QRect drawn;
+    for (const Layer &layer : m_layers) {
         std::visit(Overloaded{
                        [&](const FillLayer &fill) {
+                           if (qAlpha(fill.argb) == 0)
+                               return; // drawn over, it would leave every pixel as it is
                            QPainter painter(&buffer);
                            painter.fillRect(area, QColor::fromRgba(fill.argb));
+                           drawn = area;
                        },
-                       [&](ImageLayer &image) {
-                           const QImage *picture = imageOf(image);
-                           if (!picture)
+                       [&](const ImageLayer &image) {
+                           const QImage picture = imageOf(image);
+                           if (picture.isNull())
                                return; // a missing picture draws nothing and reports nothing
-                           const QSize size(std::min(picture->width(), m_rect.width()),
-                                            std::min(picture->height(), m_rect.height()));
+                           const QSize size(std::min(picture.width(), m_rect.width()),
+                                            std::min(picture.height(), m_rect.height()));
+                           const QRect target(m_rect.topLeft() + image.offset, size);
                            QPainter painter(&buffer);
                            painter.setRenderHint(QPainter::Antialiasing);
                            painter.setRenderHint(QPainter::SmoothPixmapTransform);
                            painter.setClipRect(area);
-                           painter.drawImage(QRect(m_rect.topLeft() + image.offset, size), *picture);
+                           painter.drawImage(target, picture);
+                           drawn |= target.intersected(area);
                        },
-                       [&](const EffectPass &pass) { ApplyEffect(buffer, area, pass.effect); },
+                       [&](const EffectPass &pass) {
+                           ApplyEffect(buffer, area, pass.effect);
+                           drawn = area;
+                       },
                    },
                    layer);
     }
@@ -138,7 +156,9 @@ void LayerStack::Render(QImage &buffer)
         QPainter painter(&buffer);
         painter.setClipRect(area);
         drawOutline(painter, m_rect, *m_outline);
+        drawn = area;
     }
+    return drawn;
 }
 
 } // namespace uikit

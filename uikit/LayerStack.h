@@ -1,6 +1,7 @@
 #pragma once
 // A layer stack: a rectangle of the painted surface, its layers drawn in order and clipped to it,
-// then its outline. Its rendering is kept and reused until it is marked for drawing anew.
+// then its outline. Its rendering is kept and reused until it is marked for drawing anew (a stack
+// of plain fills over an opaque one is drawn again instead: the pixels come out the same).
 //
 //   LayerStack frame(clientRect);
 //   frame.AddFill(0xFF000000);
@@ -50,15 +51,23 @@ public:
 
     // Draws over `buffer` (ARGB32 premultiplied) with the stack's rectangle in the buffer's
     // coordinates: the kept rendering when there is one, else renders and keeps the result.
-    void Paint(QImage &buffer);
+    // False when no pixel could have changed (a transparent fill, missing pictures).
+    bool Paint(QImage &buffer);
 
 private:
-    void Render(QImage &buffer);
+    // Returns the part of the buffer the layers may have changed.
+    QRect Render(QImage &buffer);
+    // Fills over an opaque fill: the same pixels whatever lies beneath, and drawn again for less
+    // than a kept copy of a window-sized frame costs.
+    [[nodiscard]] bool DrawnAlikeOverAnything() const;
 
     QRect m_rect;
     std::vector<Layer> m_layers;
     std::optional<Border> m_outline;
-    QImage m_rendering; // the buffer's pixels over the stack's area after rendering
+    // The buffer's pixels after rendering over the part the layers changed: a label's stack
+    // reaches to the window's corner but draws a few pixels, and the rest need not be kept.
+    QRect m_drawn;
+    QImage m_rendering;
     QSize m_renderedFor;
     bool m_dirty = true;
 };

@@ -3,6 +3,8 @@
 #include <QPainter>
 #include <QRegion>
 
+#include <utility>
+
 void Style::AddStack(const uikit::LayerStack &stack)
 {
     m_stacks.push_back(stack);
@@ -42,24 +44,47 @@ void Style::Paint(QImage &target, const QRect &rect)
     const QRect area = rect.intersected(target.rect());
     if (area.isEmpty())
         return;
-    if (!CanReuseBuffer(rect.size())) {
-        // Pixels outside the target stay transparent in the buffer.
-        QImage buffer(rect.size(), QImage::Format_ARGB32_Premultiplied);
-        buffer.fill(Qt::transparent);
-        {
+    // Over the whole of a target of the buffer's own format, the buffer and the target end up
+    // with the same pixels: they share them (QImage copies on write) instead of copying twice.
+    const bool whole = rect == target.rect() && target.format() == QImage::Format_ARGB32_Premultiplied;
+    const bool reuse = CanReuseBuffer(rect.size());
+    QImage buffer;
+    if (reuse) {
+        buffer = m_buffer;
+    } else {
+        if (whole) {
+            buffer = std::move(target);
+        } else {
+            // Pixels outside the target stay transparent in the buffer.
+            buffer = QImage(rect.size(), QImage::Format_ARGB32_Premultiplied);
+            buffer.fill(Qt::transparent);
             QPainter painter(&buffer);
             painter.setCompositionMode(QPainter::CompositionMode_Source);
             painter.drawImage(area.topLeft() - rect.topLeft(), target, area);
         }
         QRegion covered;
+        bool drew = false;
         for (uikit::LayerStack &stack : m_stacks) {
-            stack.Paint(buffer);
+            drew = stack.Paint(buffer) || drew;
             covered += stack.Rect();
         }
-        m_covers = QRegion(buffer.rect()).subtracted(covered).isEmpty();
-        m_buffer = std::move(buffer);
+        // A buffer is kept only where it saves work: one stack's kept rendering is copied as
+        // quickly as the buffer would be (a button's look), and where nothing was drawn (its
+        // transparent background look) the target's pixels are the target's. Holding a share of
+        // the target's pixels would also make the next look painted there copy them.
+        if (drew && m_stacks.size() > 1) {
+            m_covers = QRegion(buffer.rect()).subtracted(covered).isEmpty();
+            m_buffer = buffer;
+        } else {
+            m_covers = false;
+            m_buffer = QImage();
+        }
+    }
+    if (whole) {
+        target = std::move(buffer);
+        return;
     }
     QPainter painter(&target);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
-    painter.drawImage(area.topLeft(), m_buffer, area.translated(-rect.topLeft()));
+    painter.drawImage(area.topLeft(), buffer, area.translated(-rect.topLeft()));
 }

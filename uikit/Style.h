@@ -7,7 +7,9 @@
 // kept and reused until the stack is marked for drawing anew; the buffer is copied back.
 //
 // When no stack needs drawing and the stacks cover the whole rectangle, the result cannot differ
-// from the last one, so the kept buffer is copied back at once.
+// from the last one, so the kept buffer is copied back at once. A Style of one stack keeps no
+// buffer (its stack's rendering serves), nor does one whose stacks drew nothing at all
+// (transparent fills): there the target keeps its own pixels.
 
 #include "LayerStack.h"
 

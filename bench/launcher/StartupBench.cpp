@@ -1,11 +1,15 @@
 // Start-up to the first painted frame: Trevane against the smallest Qt dialog program, both built
-// in this tree and run alternately on the offscreen platform. Prints the median of each, their
-// ratio and the resident memory at the first frame.
+// in this tree and run alternately, on the offscreen platform or on an X server through xcb.
+// Prints the median of each, their ratio, the resident memory at the first frame and the load
+// average before and after.
 //
-//   build/bench/launcher/launcher_startup_bench [runs]     (default 21)
+//   build/bench/launcher/launcher_startup_bench [--platform offscreen|xcb] [runs]   (default 21)
+//
+// With xcb, the X server is the one DISPLAY names, or else an Xvfb of the benchmark's own.
 
 #include "RetryOnInterrupt.h"
 #include "UniqueFd.h"
+#include "VirtualDisplay.h"
 
 #include <spawn.h>
 #include <sys/wait.h>
@@ -15,6 +19,8 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -69,12 +75,48 @@ template <class T> T Median(std::vector<T> values)
     std::sort(values.begin(), values.end());
     return values[values.size() / 2];
 }
+
+// The first three fields of /proc/loadavg: the other work on the machine skews both medians.
+std::string LoadAverage()
+{
+    std::ifstream file("/proc/loadavg");
+    std::string one, five, fifteen;
+    file >> one >> five >> fifteen;
+    return one + " " + five + " " + fifteen;
+}
+
+int Usage()
+{
+    std::fprintf(stderr, "usage: launcher_startup_bench [--platform offscreen|xcb] [runs]\n");
+    return 2;
+}
 } // namespace
 
 int main(int argc, char **argv)
 {
-    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 21;
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    std::string platform = "offscreen";
+    int runs = 21;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--platform") == 0 && i + 1 < argc)
+            platform = argv[++i];
+        else if (argv[i][0] != '-')
+            runs = std::max(1, std::atoi(argv[i]));
+        else
+            return Usage();
+    }
+    if (platform != "offscreen" && platform != "xcb")
+        return Usage();
+    setenv("QT_QPA_PLATFORM", platform.c_str(), 1);
+    VirtualDisplay display;
+    if (platform == "xcb" && !std::getenv("DISPLAY")) {
+        std::string error;
+        if (!display.Start(error)) {
+            std::fprintf(stderr, "%s\n", error.c_str());
+            return 1;
+        }
+        setenv("DISPLAY", display.Name().c_str(), 1);
+    }
+    const std::string loadBefore = LoadAverage();
     std::vector<double> trevane, floor;
     std::vector<long> trevaneKb, floorKb;
     Run warm;
@@ -93,10 +135,15 @@ int main(int argc, char **argv)
     }
     const double t = Median(trevane);
     const double f = Median(floor);
-    std::printf("runs: %d each, alternating, QT_QPA_PLATFORM=%s\n", runs, std::getenv("QT_QPA_PLATFORM"));
+    std::printf("runs: %d each, alternating, QT_QPA_PLATFORM=%s%s%s\n", runs, platform.c_str(),
+                platform == "xcb" ? ", DISPLAY=" : "", platform == "xcb" ? std::getenv("DISPLAY") : "");
+    std::printf("load average before: %s, after: %s\n", loadBefore.c_str(), LoadAverage().c_str());
     std::printf("first frame, median: Trevane %.1f ms, minimal Qt dialog %.1f ms\n", t, f);
-    std::printf("ratio Trevane / floor: %.2f (goal at most 1.3)\n", t / f);
-    std::printf("resident memory at first frame, median: Trevane %ld KiB, minimal Qt dialog %ld KiB\n",
-                Median(trevaneKb), Median(floorKb));
+    std::printf("first frame, ratio Trevane / floor: %.2f (goal at most 1.3)\n", t / f);
+    const long tKb = Median(trevaneKb);
+    const long fKb = Median(floorKb);
+    std::printf("resident memory at first frame, median: Trevane %ld KiB, minimal Qt dialog %ld KiB\n", tKb, fKb);
+    std::printf("resident memory, ratio Trevane / floor: %.2f (goal at most 1.2)\n",
+                static_cast<double>(tKb) / static_cast<double>(fKb));
     return 0;
 }

@@ -152,6 +152,87 @@ TEST(Style, MarkingOneStackRedrawsOnlyThatOne)
     EXPECT_EQ(target.pixel(0, 0), qRgb(255, 255, 255));
 }
 
+// Repaints over a target that changed since the first paint: what each stack's layers drew comes
+// back, every other pixel is the target's as it is now.
+TEST(Style, RepaintRestoresOnlyWhatTheLayersDrew)
+{
+    struct Case {
+        const char *name;
+        uikit::LayerStack stack;
+        QPoint drawn;     // a pixel the stack drew
+        QRgb drawnColour; // and its colour
+        QPoint untouched; // a pixel of the stack's rectangle that no layer drew
+    };
+    uikit::LayerStack label(QRect(0, 0, 10, 20)); // a label's stack: a small picture, a large rectangle
+    label.AddImage(kModule, 1);
+    uikit::LayerStack face(QRect(0, 0, 20, 20)); // a button's look: the whole target, one stack
+    face.AddImage(kModule, 1);
+    uikit::LayerStack frame(QRect(0, 0, 10, 20)); // fills only: drawn again, not kept
+    frame.AddFill(0xFF000000);
+    frame.AddFill(0x00000000);
+    frame.SetOutline(1, 0xFFFFFFFF, 0xFFFFFFFF);
+    const Case cases[] = {
+        {"label", label, QPoint(0, 0), kRed, QPoint(5, 10)},
+        {"face", face, QPoint(0, 0), kRed, QPoint(10, 10)},
+        {"frame", frame, QPoint(0, 0), qRgb(255, 255, 255), QPoint(-1, -1)},
+        {"transparent base", uikit::LayerStack::ButtonBase(QRect(0, 0, 20, 20), 0x00000000), QPoint(-1, -1), 0,
+         QPoint(5, 5)},
+    };
+    for (const Case &c : cases) {
+        Style style;
+        style.AddStack(c.stack);
+        QImage target = paper();
+        style.Paint(target, target.rect());
+        for (const QRgb now : {kGreen, kBlue}) { // twice: the second repaint starts from the first's
+            target.fill(now);
+            style.Paint(target, target.rect());
+            if (c.drawn.x() >= 0) {
+                EXPECT_EQ(target.pixel(c.drawn), c.drawnColour) << c.name;
+            }
+            if (c.untouched.x() >= 0) {
+                EXPECT_EQ(target.pixel(c.untouched), now) << c.name;
+            }
+            EXPECT_EQ(target.pixel(15, 0), now) << c.name << ": drawn by no layer";
+        }
+    }
+    uikit::LayerStack inside(QRect(1, 1, 8, 18));
+    inside.AddFill(0xFF0000FF);
+    Style framed;
+    framed.AddStack(frame);
+    framed.AddStack(inside);
+    QImage target = paper();
+    framed.Paint(target, target.rect());
+    framed.MarkForRedraw(1);
+    target.fill(kGreen);
+    framed.Paint(target, target.rect());
+    EXPECT_EQ(target.pixel(0, 5), qRgb(255, 255, 255)) << "the frame's outline, drawn again under the marked stack";
+    EXPECT_EQ(target.pixel(5, 5), kBlue);
+}
+
+// Painted over the whole target, the Style and the target share one image: a change to either
+// must not show in the other.
+TEST(Style, KeptBufferOutlivesChangesToTheTarget)
+{
+    Style style;
+    uikit::LayerStack ground(QRect(0, 0, 20, 20));
+    ground.AddFill(0xFFFFFFFF);
+    style.AddStack(ground);
+    uikit::LayerStack spot(QRect(2, 2, 4, 3));
+    spot.AddImage(kModule, 1);
+    style.AddStack(spot);
+    QImage target = paper();
+    style.Paint(target, target.rect());
+    const QImage first = target.copy();
+
+    target.fill(kGreen);
+    QImage other = paper();
+    style.Paint(other, other.rect());
+    EXPECT_EQ(other, first) << "the kept buffer took none of the target's later change";
+    other.fill(kBlue);
+    style.Paint(target, target.rect());
+    EXPECT_EQ(target, first);
+}
+
 TEST(Style, PaintsIntoARectangleOfTheTarget)
 {
     Style style;
