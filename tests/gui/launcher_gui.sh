@@ -75,9 +75,20 @@ gui_check_shot "$W" launcher_start
 expect_locked grey
 
 # Ready 1 unlocks the four dependent tasks, ready 0 locks them again; a locked tile does nothing.
-start_printer
+start_printer --log "$GUI_DIR/received"
 run_port_setup colour
 grep -qx 'Spec="COM1:9600,8N1,none"' "$work/Log.ini" || gui_fail "Log.ini after port set-up: $(cat "$work/Log.ini" 2>&1)"
+
+# The sample print, now open: Enter prints on the port set up, Escape closes.
+# shellcheck disable=SC2046
+gui_click "$W" $(px 315 71)
+task=$(gui_wait_window '^Printing a sample$') || exit 1
+gui_assert_frameless "$task"
+gui_key "$task" Return
+received_cut() { od -An -tx1 "$GUI_DIR/received" | tr -d ' \n' | grep -q 1d564200; }
+gui_until 10 received_cut || gui_fail "the printer received no sample receipt ending with a cut"
+gui_key "$task" Escape
+gui_wait_gone "$task"
 start_printer --no-answer
 run_port_setup grey
 grep -qx 'Spec="COM1:9600,8N1,none"' "$work/Log.ini" || gui_fail "a printer that did not answer changed Log.ini"
