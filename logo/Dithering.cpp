@@ -15,29 +15,95 @@ MonoImage Blank(const GreyImage &grey)
     return mono;
 }
 
-// One error-spreading pass: `spread` lists (dx, dy, weight) over `divisor`. Two rows of error are
-// kept (Atkinson reaches two rows down, three counting this one), in ints so no level is lost.
-template <std::size_t N>
-MonoImage Diffuse(const GreyImage &grey, int threshold, const std::array<std::array<int, 3>, N> &spread, int divisor)
+// Packs one row's dots, eight to a byte, as `black(x)` decides them left to right.
+template <class Decide> void PackRow(std::uint8_t *out, int width, Decide &&black)
+{
+    unsigned byte = 0;
+    int x = 0;
+    for (; x < width; ++x) {
+        byte = (byte << 1) | (black(x) ? 1u : 0u);
+        if ((x & 7) == 7) {
+            out[x >> 3] = static_cast<std::uint8_t>(byte);
+            byte = 0;
+        }
+    }
+    if ((width & 7) != 0)
+        out[width >> 3] = static_cast<std::uint8_t>(byte << (8 - (width & 7)));
+}
+
+// Error spreading keeps up to three rows of error (Atkinson reaches two rows down), two dots of
+// margin each side so the edges need no test.
+class ErrorRows {
+public:
+    explicit ErrorRows(int width) : m_width(width), m_store(static_cast<std::size_t>(width + 4) * 3, 0) {}
+    int *Row(int offset) { return m_store.data() + ((m_row + offset) % 3) * (m_width + 4) + 2; }
+    void Next()
+    {
+        std::fill_n(Row(0) - 2, m_width + 4, 0); // this row becomes the one two below the next
+        m_row = (m_row + 1) % 3;
+    }
+
+private:
+    int m_width;
+    int m_row = 0;
+    std::vector<int> m_store;
+};
+
+// The error is kept in sixteenths and divided once per dot; what goes right, and what the row
+// below gathers until a dot there has all it will get, stays in registers.
+MonoImage FloydSteinberg(const GreyImage &grey, int threshold)
 {
     MonoImage mono = Blank(grey);
-    const int w = grey.width;
-    std::vector<int> error(static_cast<std::size_t>(w + 4) * 3, 0); // rows y, y+1, y+2, 2 dots margin
-    const auto at = [&](int row, int x) -> int & {
-        return error[static_cast<std::size_t>((row % 3) * (w + 4) + x + 2)];
-    };
+    ErrorRows error(grey.width);
     for (int y = 0; y < grey.height; ++y) {
-        for (int x = 0; x < w; ++x) {
-            const int level = grey.levels[static_cast<std::size_t>(y * w + x)] + at(y, x);
+        const std::uint8_t *in = grey.levels.data() + static_cast<std::ptrdiff_t>(y) * grey.width;
+        const int *here = error.Row(0);
+        int *below = error.Row(1);
+        int right = 0;     // for x + 1 in this row
+        int belowLeft = 0; // for x - 1 in the row below, from the dots before x
+        int belowHere = 0; // for x in the row below, from the dot before x
+        PackRow(mono.rows.data() + static_cast<std::ptrdiff_t>(y) * mono.BytesPerRow(), grey.width, [&](int x) {
+            const int level = in[x] + ((here[x] + right) >> 4);
             const bool black = level < threshold;
-            if (black)
-                mono.SetBlack(x, y);
-            const int left = level - (black ? 0 : 255);
-            for (const auto &[dx, dy, weight] : spread)
-                at(y + dy, x + dx) += left * weight / divisor;
-        }
-        for (int x = -2; x < w + 2; ++x)
-            at(y, x) = 0; // this row becomes row y + 3
+            const int left = black ? level : level - 255;
+            right = left * 7;
+            below[x - 1] = belowLeft + left * 3; // only this row reaches the one below
+            belowLeft = belowHere + left * 5;
+            belowHere = left;
+            return black;
+        });
+        below[grey.width - 1] = belowLeft;
+        error.Next();
+    }
+    return mono;
+}
+
+// Three quarters of the error spreads, an eighth to each of six dots; the rest is let go, which
+// keeps contrast. Kept in eighths, as above.
+MonoImage Atkinson(const GreyImage &grey, int threshold)
+{
+    MonoImage mono = Blank(grey);
+    ErrorRows error(grey.width);
+    for (int y = 0; y < grey.height; ++y) {
+        const std::uint8_t *in = grey.levels.data() + static_cast<std::ptrdiff_t>(y) * grey.width;
+        const int *here = error.Row(0);
+        int *below = error.Row(1);
+        int *twoBelow = error.Row(2);
+        int next = 0, afterNext = 0, belowLeft = 0, belowHere = 0;
+        PackRow(mono.rows.data() + static_cast<std::ptrdiff_t>(y) * mono.BytesPerRow(), grey.width, [&](int x) {
+            const int level = in[x] + ((here[x] + next) >> 3);
+            const bool black = level < threshold;
+            const int share = black ? level : level - 255;
+            next = afterNext + share;
+            afterNext = share;
+            below[x - 1] += belowLeft + share;
+            belowLeft = belowHere + share;
+            belowHere = share;
+            twoBelow[x] += share;
+            return black;
+        });
+        below[grey.width - 1] += belowLeft;
+        error.Next();
     }
     return mono;
 }
@@ -75,10 +141,9 @@ MonoImage ToMono(const GreyImage &grey, Dither dither, int threshold)
     threshold = std::clamp(threshold, 1, 255);
     switch (dither) {
     case Dither::FloydSteinberg:
-        return Diffuse<4>(grey, threshold, {{{1, 0, 7}, {-1, 1, 3}, {0, 1, 5}, {1, 1, 1}}}, 16);
+        return FloydSteinberg(grey, threshold);
     case Dither::Atkinson:
-        // Three quarters of the error spreads; the rest is let go, which keeps contrast.
-        return Diffuse<6>(grey, threshold, {{{1, 0, 1}, {2, 0, 1}, {-1, 1, 1}, {0, 1, 1}, {1, 1, 1}, {0, 2, 1}}}, 8);
+        return Atkinson(grey, threshold);
     case Dither::Ordered: {
         static constexpr std::array<std::array<int, 8>, 8> kBayer = {{{0, 32, 8, 40, 2, 34, 10, 42},
                                                                       {48, 16, 56, 24, 50, 18, 58, 26},
@@ -90,13 +155,11 @@ MonoImage ToMono(const GreyImage &grey, Dither dither, int threshold)
                                                                       {63, 31, 55, 23, 61, 29, 53, 21}}};
         MonoImage mono = Blank(grey);
         for (int y = 0; y < grey.height; ++y) {
-            const auto &row = kBayer[static_cast<std::size_t>(y % 8)];
-            for (int x = 0; x < grey.width; ++x) {
-                // The pattern's levels sit in the middle of 64 equal steps of 0 to 255.
-                const int level = row[static_cast<std::size_t>(x % 8)] * 4 + 2;
-                if (grey.levels[static_cast<std::size_t>(y * grey.width + x)] < level)
-                    mono.SetBlack(x, y);
-            }
+            const std::uint8_t *in = grey.levels.data() + static_cast<std::ptrdiff_t>(y) * grey.width;
+            const auto &pattern = kBayer[static_cast<std::size_t>(y % 8)];
+            // The pattern's levels sit in the middle of 64 equal steps of 0 to 255.
+            PackRow(mono.rows.data() + static_cast<std::ptrdiff_t>(y) * mono.BytesPerRow(), grey.width,
+                    [&](int x) { return in[x] < pattern[static_cast<std::size_t>(x & 7)] * 4 + 2; });
         }
         return mono;
     }
@@ -105,10 +168,9 @@ MonoImage ToMono(const GreyImage &grey, Dither dither, int threshold)
     }
     MonoImage mono = Blank(grey);
     for (int y = 0; y < grey.height; ++y) {
-        for (int x = 0; x < grey.width; ++x) {
-            if (grey.levels[static_cast<std::size_t>(y * grey.width + x)] < threshold)
-                mono.SetBlack(x, y);
-        }
+        const std::uint8_t *in = grey.levels.data() + static_cast<std::ptrdiff_t>(y) * grey.width;
+        PackRow(mono.rows.data() + static_cast<std::ptrdiff_t>(y) * mono.BytesPerRow(), grey.width,
+                [&](int x) { return in[x] < threshold; });
     }
     return mono;
 }
