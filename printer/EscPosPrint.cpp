@@ -104,6 +104,80 @@ Bytes QrCode(std::string_view data, std::uint8_t moduleSize, QrErrorCorrection l
     return bytes;
 }
 
+namespace {
+
+void CheckKey(std::string_view key)
+{
+    if (key.size() != 2 || std::any_of(key.begin(), key.end(), [](char c) { return c < 0x20 || c > 0x7E; }))
+        throw GraphicsError{"a stored graphic's key is two printable characters, as \"L1\""};
+}
+
+// GS ( L with its two-byte length, m = 48, then function `fn` and its parameters.
+Bytes StoredGraphicsFunction(std::uint8_t fn, std::initializer_list<std::uint8_t> parameters)
+{
+    const std::size_t length = parameters.size() + 2;
+    Bytes bytes{GS, '(', 'L', static_cast<std::uint8_t>(length), 0, 48, fn};
+    for (std::uint8_t parameter : parameters)
+        bytes.push_back(parameter);
+    return bytes;
+}
+
+std::uint8_t Low(int value)
+{
+    return static_cast<std::uint8_t>(value & 0xFF);
+}
+
+std::uint8_t High(int value)
+{
+    return static_cast<std::uint8_t>((value >> 8) & 0xFF);
+}
+
+} // namespace
+
+Bytes DefineStoredGraphics(std::string_view key, int width, int height, const std::vector<std::uint8_t> &rows)
+{
+    CheckKey(key);
+    if (width < 1 || width > kMaxGraphicsWidth || height < 1 || height > kMaxGraphicsHeight)
+        throw GraphicsError{"the printer stores graphics of 1 to " + std::to_string(kMaxGraphicsWidth) + " x 1 to " +
+                            std::to_string(kMaxGraphicsHeight) + " dots; this one is " + std::to_string(width) +
+                            " x " + std::to_string(height)};
+    const std::size_t dataSize = static_cast<std::size_t>((width + 7) / 8) * static_cast<std::size_t>(height);
+    if (rows.size() != dataSize)
+        throw GraphicsError{"the rows do not match the graphic's size"};
+    // m fn a kc1 kc2 b xL xH yL yH c: a = 48 raster, b = 1 colour, c = 49 the first colour.
+    const Bytes head{48, 67, 48, static_cast<std::uint8_t>(key[0]), static_cast<std::uint8_t>(key[1]), 1,
+                     Low(width), High(width), Low(height), High(height), 49};
+    const std::size_t length = head.size() + dataSize;
+    Bytes bytes;
+    if (length <= 0xFFFF) {
+        bytes = {GS, '(', 'L', static_cast<std::uint8_t>(length & 0xFF), static_cast<std::uint8_t>(length >> 8)};
+    } else {
+        bytes = {GS, '8', 'L'};
+        for (int shift = 0; shift < 32; shift += 8)
+            bytes.push_back(static_cast<std::uint8_t>((length >> shift) & 0xFF));
+    }
+    bytes.insert(bytes.end(), head.begin(), head.end());
+    bytes.insert(bytes.end(), rows.begin(), rows.end());
+    return bytes;
+}
+
+Bytes PrintStoredGraphics(std::string_view key)
+{
+    CheckKey(key);
+    return StoredGraphicsFunction(69, {static_cast<std::uint8_t>(key[0]), static_cast<std::uint8_t>(key[1]), 1, 1});
+}
+
+Bytes DeleteStoredGraphics(std::string_view key)
+{
+    CheckKey(key);
+    return StoredGraphicsFunction(66, {static_cast<std::uint8_t>(key[0]), static_cast<std::uint8_t>(key[1])});
+}
+
+Bytes ListStoredGraphicsKeys()
+{
+    return StoredGraphicsFunction(64, {'K', 'C'});
+}
+
 Receipt &Receipt::operator<<(const Bytes &command)
 {
     m_bytes.insert(m_bytes.end(), command.begin(), command.end());

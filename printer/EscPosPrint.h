@@ -36,6 +36,23 @@ struct BarcodeError {
     std::string message;
 };
 
+// The graphics a printer keeps in its non-volatile memory (GS ( L, function 67 and on), each under
+// a key of two printable characters ("L1"). Rows as the raster commands take them: 8 dots a byte,
+// the leftmost in the high bit.
+inline constexpr int kMaxGraphicsWidth = 8192;
+inline constexpr int kMaxGraphicsHeight = 2304;
+
+struct GraphicsError {
+    std::string message;
+};
+
+// Defines (stores) a one-colour raster graphic; the long form (GS 8 L) when it does not fit the
+// short one's 65535 bytes. GraphicsError for a key or a size the printer does not take.
+Bytes DefineStoredGraphics(std::string_view key, int width, int height, const std::vector<std::uint8_t> &rows);
+Bytes PrintStoredGraphics(std::string_view key);  // at its own size
+Bytes DeleteStoredGraphics(std::string_view key);
+Bytes ListStoredGraphicsKeys();
+
 class Receipt {
 public:
     Receipt &operator<<(const Bytes &command);

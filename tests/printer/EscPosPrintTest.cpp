@@ -86,3 +86,30 @@ TEST(SampleReceipt, LinesFitThePaperAndTheTotalAddsUp)
     EXPECT_FALSE(printer::BuildSampleReceipt({76, 0}));
     EXPECT_FALSE(printer::BuildSampleReceipt({80, 5}));
 }
+
+// Stored graphics: the short form while its two-byte length holds, the long form after; keys and
+// sizes the printer does not take are refused before anything is sent.
+TEST(EscPosPrint, StoredGraphicsCountTheirBytesAndRefuseWhatThePrinterCannotKeep)
+{
+    const Bytes small = DefineStoredGraphics("L1", 10, 2, Bytes{0xFF, 0xC0, 0x80, 0x40});
+    EXPECT_EQ(small, Of({0x1D, '(', 'L', 15, 0, 48, 67, 48, 'L', '1', 1, 10, 0, 2, 0, 49, 0xFF, 0xC0, 0x80, 0x40}));
+
+    const Bytes tall = DefineStoredGraphics("L2", 576, 2304, Bytes(72 * 2304, 0x55));
+    const std::size_t length = 72 * 2304 + 11; // 165899 = 0x02880B
+    ASSERT_EQ(tall.size(), 7 + length);
+    EXPECT_EQ(Bytes(tall.begin(), tall.begin() + 9), Of({0x1D, '8', 'L', 0x0B, 0x88, 0x02, 0x00, 48, 67}));
+
+    EXPECT_EQ(PrintStoredGraphics("L1"), Of({0x1D, '(', 'L', 6, 0, 48, 69, 'L', '1', 1, 1}));
+    EXPECT_EQ(DeleteStoredGraphics("L1"), Of({0x1D, '(', 'L', 4, 0, 48, 66, 'L', '1'}));
+    EXPECT_EQ(ListStoredGraphicsKeys(), Of({0x1D, '(', 'L', 4, 0, 48, 64, 'K', 'C'}));
+
+    const struct {
+        const char *key;
+        int width;
+        int height;
+        std::size_t rows;
+    } wrong[] = {{"L", 8, 1, 1}, {"L\x01", 8, 1, 1}, {"L1", 0, 1, 0}, {"L1", 8, 2305, 2305}, {"L1", 8193, 1, 1025},
+                 {"L1", 16, 1, 1}};
+    for (const auto &c : wrong)
+        EXPECT_THROW(DefineStoredGraphics(c.key, c.width, c.height, Bytes(c.rows)), GraphicsError) << c.width;
+}
