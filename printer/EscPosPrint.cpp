@@ -139,14 +139,23 @@ Bytes DefineStoredGraphics(std::string_view key, int width, int height, const st
     CheckKey(key);
     if (width < 1 || width > kMaxGraphicsWidth || height < 1 || height > kMaxGraphicsHeight)
         throw GraphicsError{"the printer stores graphics of 1 to " + std::to_string(kMaxGraphicsWidth) + " x 1 to " +
-                            std::to_string(kMaxGraphicsHeight) + " dots; this one is " + std::to_string(width) +
-                            " x " + std::to_string(height)};
+                            std::to_string(kMaxGraphicsHeight) + " dots; this one is " + std::to_string(width) + " x " +
+                            std::to_string(height)};
     const std::size_t dataSize = static_cast<std::size_t>((width + 7) / 8) * static_cast<std::size_t>(height);
     if (rows.size() != dataSize)
         throw GraphicsError{"the rows do not match the graphic's size"};
     // m fn a kc1 kc2 b xL xH yL yH c: a = 48 raster, b = 1 colour, c = 49 the first colour.
-    const Bytes head{48, 67, 48, static_cast<std::uint8_t>(key[0]), static_cast<std::uint8_t>(key[1]), 1,
-                     Low(width), High(width), Low(height), High(height), 49};
+    const Bytes head{48,
+                     67,
+                     48,
+                     static_cast<std::uint8_t>(key[0]),
+                     static_cast<std::uint8_t>(key[1]),
+                     1,
+                     Low(width),
+                     High(width),
+                     Low(height),
+                     High(height),
+                     49};
     const std::size_t length = head.size() + dataSize;
     Bytes bytes;
     if (length <= 0xFFFF) {

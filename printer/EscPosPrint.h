@@ -49,7 +49,7 @@ struct GraphicsError {
 // Defines (stores) a one-colour raster graphic; the long form (GS 8 L) when it does not fit the
 // short one's 65535 bytes. GraphicsError for a key or a size the printer does not take.
 Bytes DefineStoredGraphics(std::string_view key, int width, int height, const std::vector<std::uint8_t> &rows);
-Bytes PrintStoredGraphics(std::string_view key);  // at its own size
+Bytes PrintStoredGraphics(std::string_view key); // at its own size
 Bytes DeleteStoredGraphics(std::string_view key);
 Bytes ListStoredGraphicsKeys();
 

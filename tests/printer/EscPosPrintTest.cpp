@@ -108,8 +108,8 @@ TEST(EscPosPrint, StoredGraphicsCountTheirBytesAndRefuseWhatThePrinterCannotKeep
         int width;
         int height;
         std::size_t rows;
-    } wrong[] = {{"L", 8, 1, 1}, {"L\x01", 8, 1, 1}, {"L1", 0, 1, 0}, {"L1", 8, 2305, 2305}, {"L1", 8193, 1, 1025},
-                 {"L1", 16, 1, 1}};
+    } wrong[] = {{"L", 8, 1, 1},        {"L\x01", 8, 1, 1},    {"L1", 0, 1, 0},
+                 {"L1", 8, 2305, 2305}, {"L1", 8193, 1, 1025}, {"L1", 16, 1, 1}};
     for (const auto &c : wrong)
         EXPECT_THROW(DefineStoredGraphics(c.key, c.width, c.height, Bytes(c.rows)), GraphicsError) << c.width;
 }

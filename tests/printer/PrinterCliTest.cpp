@@ -112,6 +112,11 @@ TEST(PrinterCli, WrongUsageExitsWithTwoAndNamesTheArgument)
         {"sample --port usb --paper 76", "--paper is 80 or 58"},
         {"sample --port usb --code-page 1x", "--code-page is one of 0 (PC437), 2 (PC850) and 16"},
         {"status --port usb --paper 58", "--paper and --code-page go with sample"},
+        {"logo --port usb", "logo needs a picture file"},
+        {"logo a.png", "logo needs --port SPEC, --ini FILE or --preview OUT.png"},
+        {"logo a.png --preview b.png --dither fancy", "--dither is threshold, floyd-steinberg, atkinson or ordered"},
+        {"logo a.png --preview b.png --threshold 0", "--threshold is 1 to 255"},
+        {"logo a.png --port usb --key LOGO", "--key is two printable characters"},
     };
     for (const auto &c : cases) {
         const ProcessRun run = RunCli(c.arguments);
@@ -199,4 +204,44 @@ TEST(PrinterCli, SamplePrintsOnlyOnAReadyPrinter)
     ASSERT_NE(cut, std::string::npos);
     EXPECT_EQ(received.substr(0, start).size(), 12u) << "the four statuses before";
     EXPECT_EQ(received.substr(cut + 4), std::string("\x10\x04\x01\x10\x04\x02\x10\x04\x03\x10\x04\x04"));
+}
+
+// A picture becomes the printer's logo whole, or not at all; its preview needs no printer.
+TEST(PrinterCli, LogoIsStoredWholeOrNotAtAllAndItsPreviewNeedsNoPrinter)
+{
+    const TemporaryFolder folder("printer-cli-logo");
+    const std::string picture = (folder.Path() / "logo.bmp").string();
+    {
+        std::ofstream bmp(picture, std::ios::binary);
+        // A 2 x 1 BMP, 24 bits: one black pixel, one white, rows padded to 4 bytes.
+        bmp << std::string("BM\x3E\0\0\0\0\0\0\0\x36\0\0\0\x28\0\0\0\x02\0\0\0\x01\0\0\0\x01\0\x18\0\0\0\0\0"
+                           "\x08\0\0\0\x13\x0B\0\0\x13\x0B\0\0\0\0\0\0\0\0\0\0\0\0\0\xFF\xFF\xFF\0\0",
+                           62);
+    }
+    const std::string preview = (folder.Path() / "preview.png").string();
+    const ProcessRun drawn = RunCli("logo " + picture + " --paper 58 --dither threshold --preview " + preview);
+    EXPECT_EQ(drawn.exitCode, 0) << drawn.err;
+    EXPECT_EQ(drawn.out, "preview\t" + preview + "\t384x192\n");
+    EXPECT_TRUE(std::filesystem::exists(preview));
+
+    const FakePrinter ready(FakePrinter::Healthy());
+    const std::string port = "tcp:127.0.0.1:" + std::to_string(ready.Port());
+    const ProcessRun stored = RunCli("logo " + picture + " --key A7 --port " + port);
+    EXPECT_EQ(stored.exitCode, 0) << stored.err;
+    EXPECT_EQ(stored.out, port + "\tstored\tA7\t576x288\n");
+    const std::string received = ready.Received();
+    // The two-byte length: 11 + 72 x 288 = 20747 = 0x510B.
+    const std::string head = std::string("\x1D(L\x0B\x51\x30\x43\x30"
+                                         "A7\x01\x40\x02\x20\x01\x31",
+                                         16);
+    const std::size_t at = received.find(head);
+    ASSERT_NE(at, std::string::npos);
+    EXPECT_EQ(received.size(), at + head.size() + 72 * 288 + 12) << "the rows, then the statuses after";
+    EXPECT_EQ(static_cast<unsigned char>(received[at + head.size()]) & 0x80, 0x80) << "the black pixel first";
+
+    const FakePrinter silent(FakePrinter::Script{});
+    const ProcessRun unanswered = RunCli("logo " + picture + " --port tcp:127.0.0.1:" + std::to_string(silent.Port()));
+    EXPECT_EQ(unanswered.exitCode, 1);
+    EXPECT_THAT(unanswered.err, HasSubstr("the logo is not stored"));
+    EXPECT_EQ(silent.Received().find("\x1D(L"), std::string::npos) << "a printer that does not answer gets nothing";
 }

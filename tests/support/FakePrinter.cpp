@@ -109,12 +109,18 @@ ssize_t FakePrinter::Put(int stream, const char *bytes, std::size_t length) cons
 
 void FakePrinter::Answer(int stream, std::string &pending)
 {
+    // A scripted command is answered wherever it starts, as a printer answers a real-time
+    // request in the middle of data; anything else passes a byte at a time.
     while (pending.size() >= 3) {
         const Command command{static_cast<std::uint8_t>(pending[0]), static_cast<std::uint8_t>(pending[1]),
                               static_cast<std::uint8_t>(pending[2])};
-        pending.erase(0, 3);
         const auto answer = m_script.answers.find(command);
-        if (answer != m_script.answers.end() && !answer->second.empty())
+        if (answer == m_script.answers.end()) {
+            pending.erase(0, 1);
+            continue;
+        }
+        pending.erase(0, 3);
+        if (!answer->second.empty())
             Put(stream, answer->second.data(), answer->second.size());
     }
 }

@@ -12,9 +12,10 @@
 #include <string>
 #include <thread>
 
-// A printer that answers the three-byte commands it was given answers for, says nothing to the
-// others, and keeps what it received; with `echo` it sends back every byte instead. It listens on
-// a loopback TCP port (one connection at a time), or serves the printer side of a pseudo-terminal.
+// A printer that answers the three-byte commands it was given answers for, wherever they start in
+// what it receives, says nothing to anything else, and keeps what it received; with `echo` it sends
+// back every byte instead. It listens on a loopback TCP port (one connection at a time), or serves
+// the printer side of a pseudo-terminal.
 class FakePrinter {
 public:
     using Command = std::array<std::uint8_t, 3>;

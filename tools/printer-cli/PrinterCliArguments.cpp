@@ -1,5 +1,6 @@
 #include "PrinterCliArguments.h"
 
+#include <charconv>
 #include <optional>
 
 namespace printer::cli {
@@ -10,14 +11,93 @@ std::string_view UsageText()
            "       printer-cli status [--port SPEC] [--ini FILE] [--json]\n"
            "       printer-cli id [--port SPEC] [--ini FILE] [--json]\n"
            "       printer-cli sample [--port SPEC] [--ini FILE] [--paper 80|58] [--code-page 0|2|16] [--json]\n"
+           "       printer-cli logo PICTURE [--port SPEC] [--ini FILE] [--paper 80|58] [--key KC] [--preview OUT.png]\n"
+           "                        [--dither threshold|floyd-steinberg|atkinson|ordered] [--threshold 1-255]\n"
+           "                        [--brightness -100-100] [--contrast -100-100]\n"
            "       printer-cli --help\n"
            "SPEC: COMn[:BAUD[,FRAME[,HANDSHAKE]]] (as COM3:19200,8N1,rtscts), usb, usb:MODEL or tcp:HOST[:PORT]\n"
            "FILE: the settings file the tasks share (at least one of --port and --ini); with --port the port\n"
            "is saved there once the printer answered, without it the port is read from there.\n"
            "sample prints the sample receipt on a printer that is ready, then shows its status as status does.\n"
+           "logo stores a picture (PNG, JPEG, BMP, GIF) in the printer under the key KC (two characters, L1 if\n"
+           "not given), in black and white at the paper's width; with --preview it only writes that picture.\n"
            "Output is tab-separated, or JSON with --json; notices go to standard error.\n"
            "Exit status: 0 done, 1 the printer could not be reached or did not answer, 2 wrong usage.\n";
 }
+
+namespace {
+
+// A whole number from `low` to `high`, or nothing.
+std::optional<int> NumberIn(std::string_view text, int low, int high)
+{
+    int value = 0;
+    const char *end = text.data() + text.size();
+    const auto [last, error] = std::from_chars(text.data() + (text.starts_with('+') ? 1 : 0), end, value);
+    if (text.empty() || error != std::errc() || last != end || value < low || value > high)
+        return std::nullopt;
+    return value;
+}
+
+Command ParseLogo(std::span<const std::string_view> arguments)
+{
+    LogoRequest request;
+    for (std::size_t i = 1; i < arguments.size(); ++i) {
+        const std::string_view argument = arguments[i];
+        const bool hasValue = i + 1 < arguments.size();
+        const std::string_view value = hasValue ? arguments[i + 1] : std::string_view();
+        const auto number = [&](int low, int high, int &into) {
+            const std::optional<int> parsed = hasValue ? NumberIn(value, low, high) : std::nullopt;
+            if (parsed)
+                into = *parsed;
+            ++i;
+            return parsed.has_value();
+        };
+        if (argument == "--port") {
+            auto parsed = ParsePortSpec(value);
+            ++i;
+            if (const auto *error = std::get_if<PortSpecError>(&parsed))
+                return UsageError{"--port: " + error->message};
+            request.port = std::get<PortSpec>(std::move(parsed));
+        } else if (argument == "--ini" || argument == "--preview") {
+            if (value.empty())
+                return UsageError{std::string(argument) + " needs a file name"};
+            (argument == "--ini" ? request.iniPath : request.previewPath) = std::string(value);
+            ++i;
+        } else if (argument == "--key") {
+            if (value.size() != 2 || value[0] < 0x20 || value[0] > 0x7E || value[1] < 0x20 || value[1] > 0x7E)
+                return UsageError{"--key is two printable characters, as L1"};
+            request.key = std::string(value);
+            ++i;
+        } else if (argument == "--paper") {
+            int millimetres = 0;
+            if (!number(58, 80, millimetres) || (millimetres != 58 && millimetres != 80))
+                return UsageError{"--paper is 80 or 58 (millimetres)"};
+            request.dotWidth = millimetres == 80 ? 576 : 384;
+        } else if (argument == "--dither") {
+            if (value != "threshold" && value != "floyd-steinberg" && value != "atkinson" && value != "ordered")
+                return UsageError{"--dither is threshold, floyd-steinberg, atkinson or ordered"};
+            request.dither = std::string(value);
+            ++i;
+        } else if (argument == "--threshold") {
+            if (!number(1, 255, request.threshold))
+                return UsageError{"--threshold is 1 to 255"};
+        } else if (argument == "--brightness" || argument == "--contrast") {
+            if (!number(-100, 100, argument == "--brightness" ? request.brightness : request.contrast))
+                return UsageError{std::string(argument) + " is -100 to 100"};
+        } else if (!argument.starts_with("-") && request.picturePath.empty()) {
+            request.picturePath = std::string(argument);
+        } else {
+            return UsageError{"unknown argument \"" + std::string(argument) + "\""};
+        }
+    }
+    if (request.picturePath.empty())
+        return UsageError{"logo needs a picture file"};
+    if (!request.previewPath && !request.port && !request.iniPath)
+        return UsageError{"logo needs --port SPEC, --ini FILE or --preview OUT.png"};
+    return request;
+}
+
+} // namespace
 
 Command ParseArguments(std::span<const std::string_view> arguments)
 {
@@ -29,6 +109,8 @@ Command ParseArguments(std::span<const std::string_view> arguments)
     }
 
     const std::string_view name = arguments.front();
+    if (name == "logo")
+        return ParseLogo(arguments);
     bool json = false;
     std::optional<PortSpec> port;
     std::optional<std::string> iniPath;

@@ -25,12 +25,26 @@ struct AskRequest {
     bool json = false;
     SampleOptions sample; // for Sample: the paper and the code page
 };
+// A logo from a picture file: stored in the printer under `key`, or with `previewPath` only
+// drawn as the printer would print it (no printer needed).
+struct LogoRequest {
+    std::string picturePath;
+    std::optional<PortSpec> port;
+    std::optional<std::string> iniPath;
+    std::optional<std::string> previewPath;
+    std::string key = "L1";
+    int dotWidth = 576; // 80 mm; 384 on 58 mm
+    std::string dither = "floyd-steinberg";
+    int threshold = 128;
+    int brightness = 0;
+    int contrast = 0;
+};
 // Wrong usage: the message names the bad argument.
 struct UsageError {
     std::string message;
 };
 
-using Command = std::variant<HelpRequest, PortsRequest, AskRequest, UsageError>;
+using Command = std::variant<HelpRequest, PortsRequest, AskRequest, LogoRequest, UsageError>;
 
 // Reads the arguments after the program name.
 Command ParseArguments(std::span<const std::string_view> arguments);

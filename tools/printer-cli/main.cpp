@@ -1,5 +1,7 @@
 // printer-cli: port set-up's questions from a terminal: which ports the machine has, and what a
 // printer on one of them says about its status and itself.
+#include "EscPosPrint.h"
+#include "LogoPicture.h"
 #include "MachinePorts.h"
 #include "OpenConnection.h"
 #include "PrinterCliArguments.h"
@@ -8,6 +10,10 @@
 #include "SamplePrint.h"
 #include "TaskSettings.h"
 
+#include <QByteArray>
+#include <QFile>
+
+#include <chrono>
 #include <exception>
 #include <iostream>
 #include <optional>
@@ -86,6 +92,58 @@ int Ask(const printer::cli::AskRequest &request)
     }
 }
 
+// The picture as the printer will print it; then either its preview, or stored in the printer.
+int StoreLogo(const printer::cli::LogoRequest &request)
+{
+    const auto loaded = logo::LoadPicture(request.picturePath);
+    if (const auto *problem = std::get_if<std::string>(&loaded)) {
+        std::cerr << "printer-cli: " << *problem << '\n';
+        return kExitNotDone;
+    }
+    logo::LogoOptions options;
+    options.dotWidth = request.dotWidth;
+    logo::ParseDither(request.dither, options.dither);
+    options.threshold = request.threshold;
+    options.brightness = request.brightness;
+    options.contrast = request.contrast;
+    const logo::MonoImage mono = logo::ToLogo(std::get<QImage>(loaded), options);
+    const std::string size = std::to_string(mono.width) + "x" + std::to_string(mono.height);
+
+    if (request.previewPath) {
+        if (!logo::ToPicture(mono).save(QFile::decodeName(QByteArray::fromStdString(*request.previewPath)), "PNG")) {
+            std::cerr << "printer-cli: cannot write " << *request.previewPath << '\n';
+            return kExitNotDone;
+        }
+        std::cout << "preview\t" << *request.previewPath << '\t' << size << '\n';
+        return kExitDone;
+    }
+
+    std::optional<printer::PortSpec> spec = request.port;
+    if (!spec && !(spec = tasksettings::ReadPort(*request.iniPath))) {
+        std::cerr << "printer-cli: no port is set up in " << *request.iniPath << ": give --port SPEC\n";
+        return kExitUsage;
+    }
+    const std::string port = printer::FormatPortSpec(*spec);
+    try {
+        // Refused before anything is sent: nothing half-stored.
+        const printer::escpos::Bytes define =
+            printer::escpos::DefineStoredGraphics(request.key, mono.width, mono.height, mono.rows);
+        const auto connection = printer::OpenConnection(*spec, platform::posix::Clock::now() + printer::kConnectTime);
+        printer::QueryStatus(*connection); // a printer that does not answer gets nothing
+        const auto sendTime = std::chrono::seconds(5) + std::chrono::milliseconds(10) * define.size();
+        connection->Send(define, platform::posix::Clock::now() + sendTime);
+        printer::QueryStatus(*connection); // and it took the whole of it
+        std::cout << port << "\tstored\t" << request.key << '\t' << size << '\n';
+        return kExitDone;
+    } catch (const printer::escpos::GraphicsError &error) {
+        std::cerr << "printer-cli: " << error.message << '\n';
+        return kExitNotDone;
+    } catch (const printer::ConnectionError &error) {
+        std::cerr << "printer-cli: " << error.what() << ": the logo is not stored\n";
+        return kExitNotDone;
+    }
+}
+
 int Run(int argc, char **argv)
 {
     const std::vector<std::string_view> arguments(argv + 1, argv + argc);
@@ -100,6 +158,8 @@ int Run(int argc, char **argv)
     }
     if (const auto *ports = std::get_if<printer::cli::PortsRequest>(&command))
         return ListPorts(*ports);
+    if (const auto *logoRequest = std::get_if<printer::cli::LogoRequest>(&command))
+        return StoreLogo(*logoRequest);
     return Ask(std::get<printer::cli::AskRequest>(command));
 }
 
