@@ -64,12 +64,19 @@ std::optional<Bytes> BuildSampleReceipt(const SampleOptions &options)
                                    [&](const CodePageLetters &entry) { return entry.page.table == options.codePage; });
     if (page == std::end(kCodePages))
         return std::nullopt;
+    if (options.logoKey &&
+        (options.logoKey->size() != 2 ||
+         std::any_of(options.logoKey->begin(), options.logoKey->end(), [](char c) { return c < 0x20 || c > 0x7E; })))
+        return std::nullopt;
     const std::size_t columns = options.paperWidthMm == 80 ? 48 : 32;
     const std::string rule(columns, '-');
 
     Receipt r;
     r << Initialise() << SelectCodePage(static_cast<std::uint8_t>(page->page.table));
-    r << Align(Alignment::Centre) << Emphasised(true) << CharacterSize(2, 2) << "SAMPLE\n";
+    r << Align(Alignment::Centre);
+    if (options.logoKey)
+        r << PrintStoredGraphics(*options.logoKey);
+    r << Emphasised(true) << CharacterSize(2, 2) << "SAMPLE\n";
     r << CharacterSize(1, 1) << Emphasised(false) << "Printer set-up tools\n" << rule << "\n";
 
     r << Align(Alignment::Left);

@@ -1,5 +1,6 @@
 #pragma once
-// The sample receipt of the sample print: a header, text in the printer's styles, the three
+// The sample receipt of the sample print: the stored logo if there is one, a header, text in the
+// printer's styles, the three
 // alignments, a table of items with totals, a CODE128 barcode and a QR code, then feed and cut.
 
 #include "EscPosPrint.h"
@@ -14,6 +15,8 @@ struct SampleOptions {
     int paperWidthMm = 80; // 80 (48 columns of Font A) or 58 (32)
     // An ESC t table of SampleCodePages(); the receipt shows a line of its own letters.
     int codePage = 0;
+    // The key of the logo stored in the printer, printed at the top; none: no logo.
+    std::optional<std::string> logoKey;
 };
 
 struct SampleCodePage {

@@ -8,6 +8,7 @@
 #include <QSettings>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -18,6 +19,7 @@ namespace tasksettings {
 namespace {
 
 const char *const kPortKey = "Port/Spec";
+const char *const kLogoKey = "Logo/Key";
 
 // The path is taken as the bytes it is on disk: a working directory's name need not be UTF-8,
 // which Qt's file names cannot carry. QSettings only ever sees a copy in a folder of its own.
@@ -59,7 +61,10 @@ private:
 
 } // namespace
 
-std::optional<printer::PortSpec> ReadPort(const std::string &iniPath)
+namespace {
+
+// The text under `key`, or nothing for a missing, empty or damaged file or an empty value.
+std::optional<std::string> ReadValue(const std::string &iniPath, const char *key)
 {
     std::error_code error;
     if (iniPath.empty() || !std::filesystem::is_regular_file(iniPath, error))
@@ -73,16 +78,14 @@ std::optional<printer::PortSpec> ReadPort(const std::string &iniPath)
     const QSettings settings(scratch.Path(), QSettings::IniFormat);
     if (settings.status() != QSettings::NoError)
         return std::nullopt;
-    const QString text = settings.value(kPortKey).toString();
+    const QString text = settings.value(key).toString();
     if (text.isEmpty())
         return std::nullopt;
-    auto parsed = printer::ParsePortSpec(text.toStdString());
-    if (!std::holds_alternative<printer::PortSpec>(parsed))
-        return std::nullopt;
-    return std::get<printer::PortSpec>(std::move(parsed));
+    return text.toStdString();
 }
 
-bool WritePort(const std::string &iniPath, const printer::PortSpec &port)
+// Sets `key` (or removes it when `value` is nothing), keeping everything else in the file.
+bool WriteValue(const std::string &iniPath, const char *key, const std::optional<std::string> &value)
 {
     if (iniPath.empty())
         return false;
@@ -102,7 +105,10 @@ bool WritePort(const std::string &iniPath, const printer::PortSpec &port)
             return false;
         {
             QSettings settings(scratch.Path(), QSettings::IniFormat);
-            settings.setValue(kPortKey, QString::fromStdString(printer::FormatPortSpec(port)));
+            if (value)
+                settings.setValue(key, QString::fromStdString(*value));
+            else
+                settings.remove(key);
             settings.sync();
             if (settings.status() != QSettings::NoError)
                 return false;
@@ -129,6 +135,38 @@ bool WritePort(const std::string &iniPath, const printer::PortSpec &port)
         return false;
     }
     return true;
+}
+
+} // namespace
+
+std::optional<printer::PortSpec> ReadPort(const std::string &iniPath)
+{
+    const std::optional<std::string> text = ReadValue(iniPath, kPortKey);
+    if (!text)
+        return std::nullopt;
+    auto parsed = printer::ParsePortSpec(*text);
+    if (!std::holds_alternative<printer::PortSpec>(parsed))
+        return std::nullopt;
+    return std::get<printer::PortSpec>(std::move(parsed));
+}
+
+bool WritePort(const std::string &iniPath, const printer::PortSpec &port)
+{
+    return WriteValue(iniPath, kPortKey, printer::FormatPortSpec(port));
+}
+
+std::optional<std::string> ReadLogoKey(const std::string &iniPath)
+{
+    const std::optional<std::string> key = ReadValue(iniPath, kLogoKey);
+    // Only a key the printer takes: two printable characters.
+    if (!key || key->size() != 2 || std::any_of(key->begin(), key->end(), [](char c) { return c < 0x20 || c > 0x7E; }))
+        return std::nullopt;
+    return key;
+}
+
+bool WriteLogoKey(const std::string &iniPath, const std::optional<std::string> &key)
+{
+    return WriteValue(iniPath, kLogoKey, key);
 }
 
 } // namespace tasksettings

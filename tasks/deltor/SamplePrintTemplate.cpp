@@ -24,5 +24,5 @@ constexpr DialogControl kControls[] = {
 };
 } // namespace
 
-const DialogTemplate kSamplePrintTemplate{
-    IDD_SAMPLE_PRINT, {290, 180}, "MS Shell Dlg", 9, WS_POPUP | WS_SYSMENU, 0, kControls, kTaskModule};
+const DialogTemplate kSamplePrintTemplate{IDD_SAMPLE_PRINT,      {290, 180}, "MS Shell Dlg", 9,
+                                          WS_POPUP | WS_SYSMENU, 0,          kControls,      kTaskModule};

@@ -71,7 +71,7 @@ TEST(EscPosPrint, BarcodeLengthsCountWhatFollowsAndWhatCannotBeCarriedIsRefused)
 TEST(SampleReceipt, LinesFitThePaperAndTheTotalAddsUp)
 {
     for (const auto &[width, columns] : {std::pair{80, 48u}, std::pair{58, 32u}}) {
-        const auto receipt = printer::BuildSampleReceipt({width, 16});
+        const auto receipt = printer::BuildSampleReceipt({width, 16, {}});
         ASSERT_TRUE(receipt) << width;
         const std::string text = Text(*receipt);
         const std::string rule(columns, '-');
@@ -83,8 +83,17 @@ TEST(SampleReceipt, LinesFitThePaperAndTheTotalAddsUp)
         EXPECT_NE(text.find("\xE9\xFC\xF1"), std::string::npos) << "its letters in that code page";
         EXPECT_EQ(text.substr(text.size() - 4), std::string("\x1DV\x42\x00", 4)) << "ends with feed and cut";
     }
-    EXPECT_FALSE(printer::BuildSampleReceipt({76, 0}));
-    EXPECT_FALSE(printer::BuildSampleReceipt({80, 5}));
+    EXPECT_FALSE(printer::BuildSampleReceipt({76, 0, {}}));
+    EXPECT_FALSE(printer::BuildSampleReceipt({80, 5, {}}));
+    EXPECT_FALSE(printer::BuildSampleReceipt({80, 0, "LOGO"}));
+
+    const auto withLogo = printer::BuildSampleReceipt({80, 0, "L1"});
+    ASSERT_TRUE(withLogo);
+    const std::string text = Text(*withLogo);
+    const std::size_t logo = text.find(Text(PrintStoredGraphics("L1")));
+    EXPECT_NE(logo, std::string::npos);
+    EXPECT_LT(logo, text.find("SAMPLE")) << "the logo heads the receipt";
+    EXPECT_EQ(Text(*printer::BuildSampleReceipt({80, 0, {}})).find("\x1D(L"), std::string::npos);
 }
 
 // Stored graphics: the short form while its two-byte length holds, the long form after; keys and

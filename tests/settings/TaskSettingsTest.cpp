@@ -95,6 +95,22 @@ TEST(TaskSettings, AFolderWhoseNameIsNotUtf8HoldsTheFileAsWell)
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(shop), {}), 1);
 }
 
+TEST(TaskSettings, TheLogoKeyLivesBesideThePortAndGoesAlone)
+{
+    const TemporaryFolder folder("task-settings");
+    const std::string file = (folder.Path() / "Log.ini").string();
+    EXPECT_FALSE(ReadLogoKey(file));
+    ASSERT_TRUE(WritePort(file, Parsed("usb")));
+    ASSERT_TRUE(WriteLogoKey(file, std::string("L1")));
+    EXPECT_EQ(ReadLogoKey(file), "L1");
+    ASSERT_TRUE(WriteLogoKey(file, std::nullopt));
+    EXPECT_FALSE(ReadLogoKey(file));
+    ASSERT_TRUE(ReadPort(file));
+    EXPECT_EQ(printer::FormatPortSpec(*ReadPort(file)), "usb") << "the port stays";
+    Write(file, "[Logo]\nKey=LOGO\n");
+    EXPECT_FALSE(ReadLogoKey(file)) << "a key the printer would not take reads as none";
+}
+
 TEST(TaskSettings, AWriteThatCannotBeDoneChangesNothing)
 {
     const TemporaryFolder folder("task-settings");

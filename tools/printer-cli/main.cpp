@@ -42,7 +42,10 @@ int ListPorts(const printer::cli::PortsRequest &request)
 // `status` shows it.
 bool PrintSample(printer::Connection &connection, const std::string &port, const printer::cli::AskRequest &request)
 {
-    const printer::SamplePrintResult result = printer::PrintSample(connection, request.sample);
+    printer::SampleOptions options = request.sample;
+    if (request.iniPath)
+        options.logoKey = tasksettings::ReadLogoKey(*request.iniPath);
+    const printer::SamplePrintResult result = printer::PrintSample(connection, options);
     if (!result.printed) {
         std::cerr << "printer-cli: " << port << ": " << result.problem << '\n';
         return false;
@@ -134,6 +137,11 @@ int StoreLogo(const printer::cli::LogoRequest &request)
         connection->Send(define, platform::posix::Clock::now() + sendTime);
         printer::QueryStatus(*connection); // and it took the whole of it
         std::cout << port << "\tstored\t" << request.key << '\t' << size << '\n';
+        // The sample print and the tasks find the logo by the key kept beside the port.
+        if (request.iniPath && !tasksettings::WriteLogoKey(*request.iniPath, request.key)) {
+            std::cerr << "printer-cli: cannot save the logo's key in " << *request.iniPath << '\n';
+            return kExitNotDone;
+        }
         return kExitDone;
     } catch (const printer::escpos::GraphicsError &error) {
         std::cerr << "printer-cli: " << error.message << '\n';
