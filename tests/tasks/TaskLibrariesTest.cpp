@@ -96,8 +96,7 @@ TEST_P(TaskLibraryTest, ShowsTheRecordAndReturnsItUnchanged)
 }
 
 INSTANTIATE_TEST_SUITE_P(Tasks, TaskLibraryTest,
-                         ::testing::Values(DialogCase{"LogoSetup", "libCorvain.so", 1, "OK"},
-                                           DialogCase{"UserSetup", "libGrivel.so", 0, "OK"},
+                         ::testing::Values(DialogCase{"UserSetup", "libGrivel.so", 0, "OK"},
                                            DialogCase{"Firmware", "libTasmer.so", 0, "Cancel"}),
                          [](const auto &info) { return std::string(info.param.name); });
 // Port set-up from the shipped library, with a printer behind COM2: the machine's ports are

@@ -1,0 +1,235 @@
+#include "LogoSetupDlg.h"
+
+#include "BusyCursor.h"
+#include "EscPosPrint.h"
+#include "LogoSetupTemplate.h"
+#include "OpenConnection.h"
+#include "PrinterQueries.h"
+#include "TaskSettings.h"
+
+#include <QLabel>
+#include <QPixmap>
+
+#include <chrono>
+
+namespace {
+
+const QString kCaption = QStringLiteral("Logo set-up");
+constexpr logo::Dither kMethods[] = {logo::Dither::FloydSteinberg, logo::Dither::Atkinson, logo::Dither::Ordered,
+                                     logo::Dither::Threshold};
+constexpr const char *kMethodNames[] = {"Floyd-Steinberg", "Atkinson", "Ordered", "Threshold"};
+
+// Long enough for the slowest serial line (1200 baud, about 120 bytes a second).
+platform::posix::Deadline SendDeadline(std::size_t bytes)
+{
+    return platform::posix::Clock::now() + std::chrono::seconds(5) + std::chrono::milliseconds(10) * bytes;
+}
+
+} // namespace
+
+CLogoSetupDlg::CLogoSetupDlg(std::string iniPath, ChoosePicture choose)
+    : TaskStyleDialog(kLogoSetupTemplate), m_iniPath(std::move(iniPath)), m_choose(std::move(choose))
+{
+    OnCommandId(IDC_CHOOSE, &CLogoSetupDlg::OnChoose);
+    OnCommandId(IDC_UPDATE, &CLogoSetupDlg::OnUpdatePreview);
+    OnCommandId(IDC_STORE, &CLogoSetupDlg::OnStore);
+    OnCommandId(IDC_PRINT_LOGO, &CLogoSetupDlg::OnPrint);
+    OnCommandId(IDC_DELETE, &CLogoSetupDlg::OnDelete);
+    MapNotify(IDC_LOGO_PAPER, CBN_SELCHANGE, [this](int) { OnUpdatePreview(); });
+    MapNotify(IDC_DITHER, CBN_SELCHANGE, [this](int) { OnUpdatePreview(); });
+}
+
+void CLogoSetupDlg::DoDataExchange(CDataExchange *pDX)
+{
+    TaskStyleDialog::DoDataExchange(pDX);
+    DDX_Control(pDX, IDC_LOGO_PAPER, m_cbPaper);
+    DDX_Control(pDX, IDC_DITHER, m_cbDither);
+}
+
+BOOL CLogoSetupDlg::OnInitDialog()
+{
+    m_strTitle = kCaption;
+    TaskStyleDialog::OnInitDialog();
+    m_cbPaper.AddString(QStringLiteral("80 mm (576 dots)"));
+    m_cbPaper.AddString(QStringLiteral("58 mm (384 dots)"));
+    m_cbPaper.SetCurSel(0);
+    for (const char *name : kMethodNames)
+        m_cbDither.AddString(QString::fromUtf8(name));
+    m_cbDither.SetCurSel(0);
+    if (const std::optional<std::string> key = tasksettings::ReadLogoKey(m_iniPath))
+        SetDlgItemText(IDC_KEY, QString::fromStdString(*key));
+    if (auto *preview = GetDlgItemAs<QLabel>(IDC_PREVIEW)) {
+        preview->setAlignment(Qt::AlignCenter);
+        preview->setFrameShape(QFrame::Box);
+        preview->setText(QStringLiteral("No picture yet"));
+    }
+    return TRUE;
+}
+
+void CLogoSetupDlg::Report(const QString &text)
+{
+    SetDlgItemText(IDC_LOGO_STATUS, text);
+}
+
+std::optional<logo::LogoOptions> CLogoSetupDlg::Options()
+{
+    logo::LogoOptions options;
+    options.dotWidth = m_cbPaper.GetCurSel() == 1 ? logo::kDotsOn58mm : logo::kDotsOn80mm;
+    const int method = m_cbDither.GetCurSel();
+    options.dither = kMethods[method >= 0 ? method : 0];
+    const struct {
+        int control;
+        int low;
+        int high;
+        int *into;
+        const char *name;
+    } numbers[] = {{IDC_THRESHOLD, 1, 255, &options.threshold, "The threshold"},
+                   {IDC_BRIGHTNESS, -100, 100, &options.brightness, "The brightness"},
+                   {IDC_CONTRAST, -100, 100, &options.contrast, "The contrast"}};
+    for (const auto &number : numbers) {
+        bool ok = false;
+        const int value = GetDlgItemText(number.control).trimmed().toInt(&ok);
+        if (!ok || value < number.low || value > number.high) {
+            MessageBox(QStringLiteral("%1 is a whole number from %2 to %3.")
+                           .arg(QString::fromUtf8(number.name))
+                           .arg(number.low)
+                           .arg(number.high),
+                       kCaption);
+            return std::nullopt;
+        }
+        *number.into = value;
+    }
+    return options;
+}
+
+std::optional<std::string> CLogoSetupDlg::Key()
+{
+    const std::string key = GetDlgItemText(IDC_KEY).toStdString();
+    if (key.size() != 2 || std::any_of(key.begin(), key.end(), [](char c) { return c < 0x20 || c > 0x7E; })) {
+        MessageBox(QStringLiteral("The key is two letters or digits, as L1."), kCaption);
+        return std::nullopt;
+    }
+    return key;
+}
+
+void CLogoSetupDlg::OnChoose()
+{
+    const std::string path = m_choose ? m_choose(this) : std::string();
+    if (path.empty())
+        return;
+    const auto loaded = logo::LoadPicture(path);
+    if (const auto *problem = std::get_if<std::string>(&loaded)) {
+        MessageBox(QString::fromStdString(*problem), kCaption);
+        return;
+    }
+    m_picture = std::get<QImage>(loaded);
+    SetDlgItemText(IDC_PICTURE_PATH, QString::fromStdString(path));
+    OnUpdatePreview();
+}
+
+void CLogoSetupDlg::OnUpdatePreview()
+{
+    if (m_picture.isNull())
+        return;
+    const std::optional<logo::LogoOptions> options = Options();
+    if (!options)
+        return;
+    m_logo = logo::ToLogo(m_picture, *options);
+    if (auto *preview = GetDlgItemAs<QLabel>(IDC_PREVIEW)) {
+        const QSize room = preview->contentsRect().size();
+        preview->setPixmap(QPixmap::fromImage(logo::ToPicture(*m_logo))
+                               .scaled(room, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    }
+    Report(QStringLiteral("%1 x %2 dots, as the printer will print it.").arg(m_logo->width).arg(m_logo->height));
+}
+
+bool CLogoSetupDlg::WithPrinter(const QString &failure, const std::function<void(printer::Connection &)> &talk)
+{
+    const std::optional<printer::PortSpec> port = tasksettings::ReadPort(m_iniPath);
+    if (!port) {
+        MessageBox(QStringLiteral("No printer is set up yet: run port set-up first."), kCaption);
+        return false;
+    }
+    QString problem;
+    {
+        const BusyCursor busy;
+        try {
+            const auto connection =
+                printer::OpenConnection(*port, platform::posix::Clock::now() + printer::kConnectTime);
+            printer::QueryStatus(*connection); // a printer that does not answer gets nothing
+            talk(*connection);
+        } catch (const printer::ConnectionError &error) {
+            problem = QString::fromStdString(error.what());
+        } catch (const printer::escpos::GraphicsError &error) {
+            problem = QString::fromStdString(error.message);
+        }
+    }
+    if (problem.isEmpty())
+        return true;
+    Report(QStringLiteral("%1: %2").arg(failure, problem));
+    MessageBox(QStringLiteral("%1: %2").arg(failure, problem), kCaption);
+    return false;
+}
+
+void CLogoSetupDlg::OnStore()
+{
+    OnUpdatePreview();
+    if (!m_logo) {
+        MessageBox(QStringLiteral("Choose a picture first."), kCaption);
+        return;
+    }
+    const std::optional<std::string> key = Key();
+    if (!key)
+        return;
+    const logo::MonoImage logo = *m_logo;
+    const bool stored = WithPrinter(QStringLiteral("The logo is not stored"), [&](printer::Connection &printer) {
+        // Made before anything is sent: a logo the printer cannot keep is refused whole.
+        const auto define = printer::escpos::DefineStoredGraphics(*key, logo.width, logo.height, logo.rows);
+        printer.Send(define, SendDeadline(define.size()));
+        printer::QueryStatus(printer); // it took the whole of it
+    });
+    if (!stored)
+        return;
+    if (!tasksettings::WriteLogoKey(m_iniPath, *key)) {
+        MessageBox(QStringLiteral("The logo is stored in the printer as %1, but the settings file %2 could not be "
+                                  "written: the sample print will not show it.")
+                       .arg(QString::fromStdString(*key), QString::fromStdString(m_iniPath)),
+                   kCaption);
+    }
+    Report(QStringLiteral("Stored in the printer as %1 (%2 x %3 dots).")
+               .arg(QString::fromStdString(*key))
+               .arg(logo.width)
+               .arg(logo.height));
+}
+
+void CLogoSetupDlg::OnPrint()
+{
+    const std::optional<std::string> key = Key();
+    if (!key)
+        return;
+    printer::escpos::Receipt check;
+    check << printer::escpos::Initialise() << printer::escpos::Align(printer::escpos::Alignment::Centre)
+          << printer::escpos::PrintStoredGraphics(*key) << printer::escpos::FeedLines(3)
+          << printer::escpos::FeedAndCut(0);
+    if (WithPrinter(QStringLiteral("The logo is not printed"), [&](printer::Connection &printer) {
+            printer.Send(check.bytes(), SendDeadline(check.bytes().size()));
+        }))
+        Report(QStringLiteral("The logo %1 was sent to print.").arg(QString::fromStdString(*key)));
+}
+
+void CLogoSetupDlg::OnDelete()
+{
+    const std::optional<std::string> key = Key();
+    if (!key)
+        return;
+    if (MessageBox(QStringLiteral("Delete the logo %1 from the printer?").arg(QString::fromStdString(*key)), kCaption,
+                   MB_YESNO) != IDYES)
+        return;
+    const auto erase = printer::escpos::DeleteStoredGraphics(*key);
+    if (!WithPrinter(QStringLiteral("The logo is not deleted"),
+                     [&](printer::Connection &printer) { printer.Send(erase, SendDeadline(erase.size())); }))
+        return;
+    if (tasksettings::ReadLogoKey(m_iniPath) == key)
+        tasksettings::WriteLogoKey(m_iniPath, std::nullopt);
+    Report(QStringLiteral("The logo %1 is deleted.").arg(QString::fromStdString(*key)));
+}

@@ -1,0 +1,52 @@
+#pragma once
+// Logo set-up: a picture, seen as the printer will print it (at the paper's width, in black and
+// white by the method and settings chosen), stored in the printer's non-volatile memory under a
+// key, printed to check, or deleted. The key of the stored logo goes into the settings file, so
+// the sample print puts it on its receipt. Nothing that failed half-way is reported as stored.
+
+#include "Connection.h"
+#include "Controls.h"
+#include "LogoPicture.h"
+#include "TaskStyleDialog.h"
+
+#include <QImage>
+
+#include <functional>
+#include <optional>
+#include <string>
+
+class CLogoSetupDlg : public TaskStyleDialog {
+    Q_OBJECT
+public:
+    // Asks the user for a picture file; empty when none was chosen. A test gives its own.
+    using ChoosePicture = std::function<std::string(QWidget *parent)>;
+    CLogoSetupDlg(std::string iniPath, ChoosePicture choose);
+
+    BOOL OnInitDialog() override;
+
+    CComboBox m_cbPaper;
+    CComboBox m_cbDither;
+
+protected:
+    void DoDataExchange(CDataExchange *pDX) override;
+
+private:
+    void OnChoose();
+    void OnUpdatePreview();
+    void OnStore();
+    void OnPrint();
+    void OnDelete();
+
+    // The settings the controls hold, or nothing (and a box saying which is wrong).
+    [[nodiscard]] std::optional<logo::LogoOptions> Options();
+    [[nodiscard]] std::optional<std::string> Key();
+    // Opens the saved port and runs `talk`; a box says why when the printer cannot be reached,
+    // does not answer or stops taking bytes. True when `talk` ran to its end.
+    bool WithPrinter(const QString &failure, const std::function<void(printer::Connection &)> &talk);
+    void Report(const QString &text);
+
+    std::string m_iniPath;
+    ChoosePicture m_choose;
+    QImage m_picture;
+    std::optional<logo::MonoImage> m_logo;
+};

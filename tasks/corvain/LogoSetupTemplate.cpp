@@ -1,0 +1,42 @@
+#include "LogoSetupTemplate.h"
+
+#include "CaptionButtons.h"
+#include "TaskStyleDialog.h"
+
+namespace {
+constexpr std::uint32_t kShown = WS_VISIBLE;
+constexpr std::uint32_t kInput = WS_VISIBLE | WS_TABSTOP;
+constexpr std::uint32_t kNumber = kInput | WS_BORDER | ES_AUTOHSCROLL;
+
+constexpr DialogControl kControls[] = {
+    {IDC_TASK_CAPTION, ControlKind::StaticText, "", {10, 8, 200, 12}, kShown | SS_NOPREFIX},
+    {IDC_STATIC, ControlKind::StaticText, "Picture", {16, 38, 40, 8}, kShown},
+    {IDC_PICTURE_PATH, ControlKind::StaticText, "", {58, 38, 190, 8}, kShown | SS_NOPREFIX},
+    {IDC_CHOOSE, ControlKind::PushButton, "Choose...", {254, 35, 56, 15}, kInput | BS_DEFPUSHBUTTON},
+    {IDC_PREVIEW, ControlKind::StaticText, "", {16, 56, 160, 128}, kShown | SS_NOPREFIX},
+    {IDC_STATIC, ControlKind::StaticText, "Paper", {184, 58, 42, 8}, kShown},
+    {IDC_LOGO_PAPER, ControlKind::ComboBox, "", {228, 56, 82, 13}, kInput},
+    {IDC_STATIC, ControlKind::StaticText, "Method", {184, 76, 42, 8}, kShown},
+    {IDC_DITHER, ControlKind::ComboBox, "", {228, 74, 82, 13}, kInput},
+    {IDC_STATIC, ControlKind::StaticText, "Threshold", {184, 94, 42, 8}, kShown},
+    {IDC_THRESHOLD, ControlKind::Edit, "128", {228, 92, 40, 13}, kNumber},
+    {IDC_STATIC, ControlKind::StaticText, "Brightness", {184, 112, 42, 8}, kShown},
+    {IDC_BRIGHTNESS, ControlKind::Edit, "0", {228, 110, 40, 13}, kNumber},
+    {IDC_STATIC, ControlKind::StaticText, "Contrast", {184, 130, 42, 8}, kShown},
+    {IDC_CONTRAST, ControlKind::Edit, "0", {228, 128, 40, 13}, kNumber},
+    {IDC_STATIC, ControlKind::StaticText, "Key", {184, 148, 42, 8}, kShown},
+    {IDC_KEY, ControlKind::Edit, "L1", {228, 146, 40, 13}, kNumber},
+    {IDC_UPDATE, ControlKind::PushButton, "Preview", {228, 166, 56, 15}, kInput},
+    // Two lines: what was done or why not.
+    {IDC_LOGO_STATUS, ControlKind::StaticText, "", {16, 190, 294, 18}, kShown | SS_NOPREFIX},
+    {IDC_STORE, ControlKind::PushButton, "Store", {16, 214, 56, 16}, kInput},
+    {IDC_PRINT_LOGO, ControlKind::PushButton, "Print", {78, 214, 56, 16}, kInput},
+    {IDC_DELETE, ControlKind::PushButton, "Delete", {140, 214, 56, 16}, kInput},
+    {IDOK, ControlKind::PushButton, "Close", {254, 214, 56, 16}, kInput},
+    // Last in the tab order: the dialog opens with the focus on its first field, not on closing.
+    {IDC_CAPTION_CLOSE, ControlKind::PushButton, "E", {294, 6, 20, 15}, kInput},
+};
+} // namespace
+
+const DialogTemplate kLogoSetupTemplate{
+    IDD_LOGO_SETUP, {320, 238}, "MS Shell Dlg", 9, WS_POPUP | WS_SYSMENU, 0, kControls, kTaskModule};
