@@ -42,7 +42,8 @@ logo::GreyImage Sample(int width, int height)
     std::uniform_int_distribution<int> noise(-24, 24);
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x)
-            grey.levels.push_back(static_cast<std::uint8_t>(std::clamp((x + y) * 255 / (width + height) + noise(random), 0, 255)));
+            grey.levels.push_back(
+                static_cast<std::uint8_t>(std::clamp((x + y) * 255 / (width + height) + noise(random), 0, 255)));
     }
     return grey;
 }

@@ -137,8 +137,8 @@ void CLogoSetupDlg::OnUpdatePreview()
     m_logo = logo::ToLogo(m_picture, *options);
     if (auto *preview = GetDlgItemAs<QLabel>(IDC_PREVIEW)) {
         const QSize room = preview->contentsRect().size();
-        preview->setPixmap(QPixmap::fromImage(logo::ToPicture(*m_logo))
-                               .scaled(room, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+        preview->setPixmap(
+            QPixmap::fromImage(logo::ToPicture(*m_logo)).scaled(room, Qt::KeepAspectRatio, Qt::SmoothTransformation));
     }
     Report(QStringLiteral("%1 x %2 dots, as the printer will print it.").arg(m_logo->width).arg(m_logo->height));
 }

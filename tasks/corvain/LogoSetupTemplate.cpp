@@ -38,5 +38,5 @@ constexpr DialogControl kControls[] = {
 };
 } // namespace
 
-const DialogTemplate kLogoSetupTemplate{
-    IDD_LOGO_SETUP, {320, 238}, "MS Shell Dlg", 9, WS_POPUP | WS_SYSMENU, 0, kControls, kTaskModule};
+const DialogTemplate kLogoSetupTemplate{IDD_LOGO_SETUP,        {320, 238}, "MS Shell Dlg", 9,
+                                        WS_POPUP | WS_SYSMENU, 0,          kControls,      kTaskModule};

@@ -80,7 +80,9 @@ TEST_F(LogoSetup, APictureIsShownAsPrintedThenStoredAndItsKeySaved)
     EXPECT_EQ(outcome.preview.width(), 2 * outcome.preview.height()) << "the preview keeps the picture's shape";
     EXPECT_EQ(tasksettings::ReadLogoKey(m_ini), "A7");
     const std::string received = printer.Received();
-    const std::size_t define = received.find(std::string("\x1D(L\x0B\x51\x30\x43\x30" "A7", 10));
+    const std::size_t define = received.find(std::string("\x1D(L\x0B\x51\x30\x43\x30"
+                                                         "A7",
+                                                         10));
     ASSERT_NE(define, std::string::npos);
     EXPECT_EQ(received.size(), define + 16 + 72 * 288 + 12) << "the whole logo, then the statuses after";
 }
@@ -142,8 +144,14 @@ TEST_F(LogoSetup, PrintAndDeleteReachThePrinterAndDeleteForgetsTheKey)
     ASSERT_EQ(outcome.boxes.size(), 1u) << "only the question";
     EXPECT_EQ(outcome.status, "The logo B2 is deleted.");
     const std::string received = printer.Received();
-    EXPECT_NE(received.find(std::string("\x1D(L\x06\x00\x30\x45" "B2\x01\x01", 11)), std::string::npos);
-    EXPECT_NE(received.find(std::string("\x1D(L\x04\x00\x30\x42" "B2", 9)), std::string::npos);
+    EXPECT_NE(received.find(std::string("\x1D(L\x06\x00\x30\x45"
+                                        "B2\x01\x01",
+                                        11)),
+              std::string::npos);
+    EXPECT_NE(received.find(std::string("\x1D(L\x04\x00\x30\x42"
+                                        "B2",
+                                        9)),
+              std::string::npos);
     EXPECT_FALSE(tasksettings::ReadLogoKey(m_ini));
 }
 
