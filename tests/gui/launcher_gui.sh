@@ -1,6 +1,7 @@
 #!/bin/bash
 # The launcher on a desktop with a window manager, driven with real input events: its start
-# state, the tiles and their locks, a task returning ready 1 and then 0, the caption buttons,
+# state, the tiles and their locks, port set-up against printer-sim returning ready 1 and then 0,
+# sample print and logo set-up (through the file dialog) on the port set up, the caption buttons,
 # dragging, the system menu, the About box with its link and Manual button, and every way to
 # close it, each ending the program with status 0. No frame of the window manager's anywhere.
 # Usage: launcher_gui.sh BIN_DIR HOME_PAGE (the build's home page, which the link must open)
@@ -85,8 +86,28 @@ gui_click "$W" $(px 315 71)
 task=$(gui_wait_window '^Printing a sample$') || exit 1
 gui_assert_frameless "$task"
 gui_key "$task" Return
-received_cut() { od -An -tx1 "$GUI_DIR/received" | tr -d ' \n' | grep -q 1d564200; }
+received_cut() { od -An -tx1 -v "$GUI_DIR/received" | tr -d ' \n' | grep -q 1d564200; }
 gui_until 10 received_cut || gui_fail "the printer received no sample receipt ending with a cut"
+gui_key "$task" Escape
+gui_wait_gone "$task"
+
+# Logo set-up: Enter opens the file dialog (Choose... is the default button), a picture's path
+# typed there, then Store; the printer must receive the whole graphic under the key L1.
+picture=$(realpath "$(dirname "$0")/../../resources/trevane/png/140.png")
+# shellcheck disable=SC2046
+gui_click "$W" $(px 145 71)
+task=$(gui_wait_window '^Logo set-up$') || exit 1
+gui_assert_frameless "$task"
+gui_key "$task" Return
+chooser=$(gui_wait_window '^Choose a picture$') || exit 1
+xdotool type --delay 5 "$picture"
+xdotool key Return
+gui_wait_gone "$chooser"
+# shellcheck disable=SC2046
+gui_click "$task" $(px 44 222)
+received_logo() { od -An -tx1 -v "$GUI_DIR/received" | tr -d ' \n' | grep -q '1d284c....304330'"$(printf 'L1' | od -An -tx1 | tr -d ' \n')"; }
+gui_until 15 received_logo || gui_fail "the printer received no logo stored under L1"
+gui_until 5 grep -qx 'Key=L1' "$work/Log.ini" || gui_fail "Log.ini after logo set-up: $(cat "$work/Log.ini" 2>&1)"
 gui_key "$task" Escape
 gui_wait_gone "$task"
 start_printer --no-answer
