@@ -31,17 +31,14 @@ template <class Decide> void PackRow(std::uint8_t *out, int width, Decide &&blac
         out[width >> 3] = static_cast<std::uint8_t>(byte << (8 - (width & 7)));
 }
 
-// Error spreading keeps up to three rows of error (Atkinson reaches two rows down), two dots of
-// margin each side so the edges need no test.
+// Error spreading keeps three rows of error in turn (Atkinson reaches two rows down), two dots of
+// margin each side so the edges need no test. A row's error is set by the first row that reaches
+// it and added to by the rest, so a row needs no clearing before its turn comes again.
 class ErrorRows {
 public:
     explicit ErrorRows(int width) : m_width(width), m_store(static_cast<std::size_t>(width + 4) * 3, 0) {}
     int *Row(int offset) { return m_store.data() + ((m_row + offset) % 3) * (m_width + 4) + 2; }
-    void Next()
-    {
-        std::fill_n(Row(0) - 2, m_width + 4, 0); // this row becomes the one two below the next
-        m_row = (m_row + 1) % 3;
-    }
+    void Advance(int rows) { m_row = (m_row + rows) % 3; }
 
 private:
     int m_width;
@@ -49,61 +46,168 @@ private:
     std::vector<int> m_store;
 };
 
-// The error is kept in sixteenths and divided once per dot; what goes right, and what the row
-// below gathers until a dot there has all it will get, stays in registers.
+// One row of Floyd-Steinberg, a dot at a time. The error is kept in sixteenths and divided once
+// per dot; what goes right, and what the row below gathers until a dot there has all it will
+// get, stays in registers.
+class FloydSteinbergRow {
+public:
+    FloydSteinbergRow(const std::uint8_t *in, const int *here, int *below, std::uint8_t *out, int threshold)
+        : m_in(in), m_here(here), m_below(below), m_out(out), m_threshold(threshold)
+    {
+    }
+
+    void Step(int x)
+    {
+        const int level = m_in[x] + ((m_here[x] + m_right) >> 4);
+        const bool black = level < m_threshold;
+        const int left = black ? level : level - 255;
+        m_right = left * 7;
+        m_below[x - 1] = m_belowLeft + left * 3; // only this row reaches the one below
+        m_belowLeft = m_belowHere + left * 5;
+        m_belowHere = left;
+        m_byte = (m_byte << 1) | (black ? 1u : 0u);
+        if ((x & 7) == 7) {
+            m_out[x >> 3] = static_cast<std::uint8_t>(m_byte);
+            m_byte = 0;
+        }
+    }
+
+    // After the last dot: the row below's last dot has all its error, the last byte its dots.
+    void Finish(int width)
+    {
+        m_below[width - 1] = m_belowLeft;
+        if ((width & 7) != 0)
+            m_out[width >> 3] = static_cast<std::uint8_t>(m_byte << (8 - (width & 7)));
+    }
+
+private:
+    const std::uint8_t *m_in;
+    const int *m_here;
+    int *m_below;
+    std::uint8_t *m_out;
+    int m_threshold;
+    int m_right = 0;     // for x + 1 in this row
+    int m_belowLeft = 0; // for x - 1 in the row below, from the dots before x
+    int m_belowHere = 0; // for x in the row below, from the dot before x
+    unsigned m_byte = 0;
+};
+
+// Rows go two at a time, the lower two dots behind the upper: a dot there reads only what the
+// upper row has finished, and the processor works on both rows' dots at once.
 MonoImage FloydSteinberg(const GreyImage &grey, int threshold)
 {
     MonoImage mono = Blank(grey);
     ErrorRows error(grey.width);
-    for (int y = 0; y < grey.height; ++y) {
-        const std::uint8_t *in = grey.levels.data() + static_cast<std::ptrdiff_t>(y) * grey.width;
-        const int *here = error.Row(0);
-        int *below = error.Row(1);
-        int right = 0;     // for x + 1 in this row
-        int belowLeft = 0; // for x - 1 in the row below, from the dots before x
-        int belowHere = 0; // for x in the row below, from the dot before x
-        PackRow(mono.rows.data() + static_cast<std::ptrdiff_t>(y) * mono.BytesPerRow(), grey.width, [&](int x) {
-            const int level = in[x] + ((here[x] + right) >> 4);
-            const bool black = level < threshold;
-            const int left = black ? level : level - 255;
-            right = left * 7;
-            below[x - 1] = belowLeft + left * 3; // only this row reaches the one below
-            belowLeft = belowHere + left * 5;
-            belowHere = left;
-            return black;
-        });
-        below[grey.width - 1] = belowLeft;
-        error.Next();
+    const int w = grey.width;
+    const auto row = [&](int y, int offset) {
+        return FloydSteinbergRow(grey.levels.data() + static_cast<std::ptrdiff_t>(y) * w, error.Row(offset),
+                                 error.Row(offset + 1),
+                                 mono.rows.data() + static_cast<std::ptrdiff_t>(y) * mono.BytesPerRow(), threshold);
+    };
+    int y = 0;
+    for (; y + 1 < grey.height; y += 2) {
+        FloydSteinbergRow upper = row(y, 0);
+        FloydSteinbergRow lower = row(y + 1, 1);
+        for (int x = 0; x < w + 2; ++x) {
+            if (x < w)
+                upper.Step(x);
+            if (x == w)
+                upper.Finish(w);
+            if (x >= 2)
+                lower.Step(x - 2);
+        }
+        lower.Finish(w);
+        error.Advance(2);
+    }
+    if (y < grey.height) {
+        FloydSteinbergRow last = row(y, 0);
+        for (int x = 0; x < w; ++x)
+            last.Step(x);
+        last.Finish(w);
     }
     return mono;
 }
 
-// Three quarters of the error spreads, an eighth to each of six dots; the rest is let go, which
-// keeps contrast. Kept in eighths, as above.
+// One row of Atkinson: three quarters of the error spreads, an eighth to each of six dots; the
+// rest is let go, which keeps contrast. Kept in eighths, as above. Only this row reaches the row
+// two below, and before the row between does: it sets that row's error, the row between adds.
+class AtkinsonRow {
+public:
+    AtkinsonRow(const std::uint8_t *in, const int *here, int *below, int *twoBelow, std::uint8_t *out, int threshold)
+        : m_in(in), m_here(here), m_below(below), m_twoBelow(twoBelow), m_out(out), m_threshold(threshold)
+    {
+    }
+
+    void Step(int x)
+    {
+        const int level = m_in[x] + ((m_here[x] + m_next) >> 3);
+        const bool black = level < m_threshold;
+        const int share = black ? level : level - 255;
+        m_next = m_afterNext + share;
+        m_afterNext = share;
+        m_below[x - 1] += m_belowLeft + share;
+        m_belowLeft = m_belowHere + share;
+        m_belowHere = share;
+        m_twoBelow[x] = share;
+        m_byte = (m_byte << 1) | (black ? 1u : 0u);
+        if ((x & 7) == 7) {
+            m_out[x >> 3] = static_cast<std::uint8_t>(m_byte);
+            m_byte = 0;
+        }
+    }
+
+    void Finish(int width)
+    {
+        m_below[width - 1] += m_belowLeft;
+        if ((width & 7) != 0)
+            m_out[width >> 3] = static_cast<std::uint8_t>(m_byte << (8 - (width & 7)));
+    }
+
+private:
+    const std::uint8_t *m_in;
+    const int *m_here;
+    int *m_below;
+    int *m_twoBelow;
+    std::uint8_t *m_out;
+    int m_threshold;
+    int m_next = 0;      // for x + 1 in this row
+    int m_afterNext = 0; // for x + 2 in this row, from this dot
+    int m_belowLeft = 0; // for x - 1 in the row below, from the dots before x
+    int m_belowHere = 0; // for x in the row below, from the dot before x
+    unsigned m_byte = 0;
+};
+
+// Two rows at a time, as Floyd-Steinberg.
 MonoImage Atkinson(const GreyImage &grey, int threshold)
 {
     MonoImage mono = Blank(grey);
     ErrorRows error(grey.width);
-    for (int y = 0; y < grey.height; ++y) {
-        const std::uint8_t *in = grey.levels.data() + static_cast<std::ptrdiff_t>(y) * grey.width;
-        const int *here = error.Row(0);
-        int *below = error.Row(1);
-        int *twoBelow = error.Row(2);
-        int next = 0, afterNext = 0, belowLeft = 0, belowHere = 0;
-        PackRow(mono.rows.data() + static_cast<std::ptrdiff_t>(y) * mono.BytesPerRow(), grey.width, [&](int x) {
-            const int level = in[x] + ((here[x] + next) >> 3);
-            const bool black = level < threshold;
-            const int share = black ? level : level - 255;
-            next = afterNext + share;
-            afterNext = share;
-            below[x - 1] += belowLeft + share;
-            belowLeft = belowHere + share;
-            belowHere = share;
-            twoBelow[x] += share;
-            return black;
-        });
-        below[grey.width - 1] += belowLeft;
-        error.Next();
+    const int w = grey.width;
+    const auto row = [&](int y, int offset) {
+        return AtkinsonRow(grey.levels.data() + static_cast<std::ptrdiff_t>(y) * w, error.Row(offset),
+                           error.Row(offset + 1), error.Row(offset + 2),
+                           mono.rows.data() + static_cast<std::ptrdiff_t>(y) * mono.BytesPerRow(), threshold);
+    };
+    int y = 0;
+    for (; y + 1 < grey.height; y += 2) {
+        AtkinsonRow upper = row(y, 0);
+        AtkinsonRow lower = row(y + 1, 1);
+        for (int x = 0; x < w + 2; ++x) {
+            if (x < w)
+                upper.Step(x);
+            if (x == w)
+                upper.Finish(w);
+            if (x >= 2)
+                lower.Step(x - 2);
+        }
+        lower.Finish(w);
+        error.Advance(2);
+    }
+    if (y < grey.height) {
+        AtkinsonRow last = row(y, 0);
+        for (int x = 0; x < w; ++x)
+            last.Step(x);
+        last.Finish(w);
     }
     return mono;
 }

@@ -34,15 +34,19 @@ double BlackShare(const MonoImage &mono, int x0 = 0, int x1 = -1)
 
 constexpr Dither kAll[] = {Dither::Threshold, Dither::FloydSteinberg, Dither::Atkinson, Dither::Ordered};
 
-// Paper stays paper and black stays black; a mid grey comes out as half the dots, except by a
-// plain threshold, which puts the whole grey on one side.
+// Paper stays paper and black stays black (an odd size: the last row alone, a part-filled last
+// byte); a mid grey comes out at its share of the dots, except by a plain threshold, which puts
+// the whole grey on one side.
 TEST(Dithering, EachMethodKeepsTheLevelOfAFlatGrey)
 {
     for (Dither dither : kAll) {
         SCOPED_TRACE(DitherName(dither));
-        EXPECT_EQ(BlackShare(ToMono(Flat(64, 64, 255), dither)), 0.0);
-        EXPECT_EQ(BlackShare(ToMono(Flat(64, 64, 0), dither)), 1.0);
-        const double grey = BlackShare(ToMono(Flat(64, 64, 96), dither)); // 62 % of the way to black
+        EXPECT_EQ(BlackShare(ToMono(Flat(61, 63, 255), dither)), 0.0);
+        const MonoImage black = ToMono(Flat(61, 63, 0), dither);
+        EXPECT_EQ(BlackShare(black), 1.0);
+        EXPECT_EQ(black.rows[7], 0xF8) << "the dots past the width stay blank";
+        EXPECT_EQ(black.rows.back(), 0xF8);
+        const double grey = BlackShare(ToMono(Flat(61, 63, 96), dither)); // 62 % of the way to black
         if (dither == Dither::Threshold)
             EXPECT_EQ(grey, 1.0);
         else
