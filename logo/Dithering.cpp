@@ -92,42 +92,6 @@ private:
     unsigned m_byte = 0;
 };
 
-// Rows go two at a time, the lower two dots behind the upper: a dot there reads only what the
-// upper row has finished, and the processor works on both rows' dots at once.
-MonoImage FloydSteinberg(const GreyImage &grey, int threshold)
-{
-    MonoImage mono = Blank(grey);
-    ErrorRows error(grey.width);
-    const int w = grey.width;
-    const auto row = [&](int y, int offset) {
-        return FloydSteinbergRow(grey.levels.data() + static_cast<std::ptrdiff_t>(y) * w, error.Row(offset),
-                                 error.Row(offset + 1),
-                                 mono.rows.data() + static_cast<std::ptrdiff_t>(y) * mono.BytesPerRow(), threshold);
-    };
-    int y = 0;
-    for (; y + 1 < grey.height; y += 2) {
-        FloydSteinbergRow upper = row(y, 0);
-        FloydSteinbergRow lower = row(y + 1, 1);
-        for (int x = 0; x < w + 2; ++x) {
-            if (x < w)
-                upper.Step(x);
-            if (x == w)
-                upper.Finish(w);
-            if (x >= 2)
-                lower.Step(x - 2);
-        }
-        lower.Finish(w);
-        error.Advance(2);
-    }
-    if (y < grey.height) {
-        FloydSteinbergRow last = row(y, 0);
-        for (int x = 0; x < w; ++x)
-            last.Step(x);
-        last.Finish(w);
-    }
-    return mono;
-}
-
 // One row of Atkinson: three quarters of the error spreads, an eighth to each of six dots; the
 // rest is let go, which keeps contrast. Kept in eighths, as above. Only this row reaches the row
 // two below, and before the row between does: it sets that row's error, the row between adds.
@@ -177,21 +141,16 @@ private:
     unsigned m_byte = 0;
 };
 
-// Two rows at a time, as Floyd-Steinberg.
-MonoImage Atkinson(const GreyImage &grey, int threshold)
+// Rows go two at a time, the lower two dots behind the upper: a dot there reads only error the
+// upper row has finished (the result is the same as row after row), and the processor works on
+// both rows' dots at once. `makeRow(y, first)` makes row y over the error rows from `first` on.
+template <class MakeRow> void TwoRowsAtATime(const GreyImage &grey, ErrorRows &error, MakeRow makeRow)
 {
-    MonoImage mono = Blank(grey);
-    ErrorRows error(grey.width);
     const int w = grey.width;
-    const auto row = [&](int y, int offset) {
-        return AtkinsonRow(grey.levels.data() + static_cast<std::ptrdiff_t>(y) * w, error.Row(offset),
-                           error.Row(offset + 1), error.Row(offset + 2),
-                           mono.rows.data() + static_cast<std::ptrdiff_t>(y) * mono.BytesPerRow(), threshold);
-    };
     int y = 0;
     for (; y + 1 < grey.height; y += 2) {
-        AtkinsonRow upper = row(y, 0);
-        AtkinsonRow lower = row(y + 1, 1);
+        auto upper = makeRow(y, 0);
+        auto lower = makeRow(y + 1, 1);
         for (int x = 0; x < w + 2; ++x) {
             if (x < w)
                 upper.Step(x);
@@ -204,11 +163,34 @@ MonoImage Atkinson(const GreyImage &grey, int threshold)
         error.Advance(2);
     }
     if (y < grey.height) {
-        AtkinsonRow last = row(y, 0);
+        auto last = makeRow(y, 0);
         for (int x = 0; x < w; ++x)
             last.Step(x);
         last.Finish(w);
     }
+}
+
+MonoImage FloydSteinberg(const GreyImage &grey, int threshold)
+{
+    MonoImage mono = Blank(grey);
+    ErrorRows error(grey.width);
+    TwoRowsAtATime(grey, error, [&](int y, int first) {
+        return FloydSteinbergRow(grey.levels.data() + static_cast<std::ptrdiff_t>(y) * grey.width, error.Row(first),
+                                 error.Row(first + 1),
+                                 mono.rows.data() + static_cast<std::ptrdiff_t>(y) * mono.BytesPerRow(), threshold);
+    });
+    return mono;
+}
+
+MonoImage Atkinson(const GreyImage &grey, int threshold)
+{
+    MonoImage mono = Blank(grey);
+    ErrorRows error(grey.width);
+    TwoRowsAtATime(grey, error, [&](int y, int first) {
+        return AtkinsonRow(grey.levels.data() + static_cast<std::ptrdiff_t>(y) * grey.width, error.Row(first),
+                           error.Row(first + 1), error.Row(first + 2),
+                           mono.rows.data() + static_cast<std::ptrdiff_t>(y) * mono.BytesPerRow(), threshold);
+    });
     return mono;
 }
 

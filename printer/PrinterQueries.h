@@ -17,6 +17,13 @@ inline constexpr std::chrono::milliseconds kAnswerTime{1000};
 // another program is letting go of.
 inline constexpr std::chrono::seconds kConnectTime{5};
 
+// When `bytes` to print must be out by: long enough for the slowest line the serial library offers
+// (1200 baud, about 120 bytes a second).
+inline Deadline SendDeadline(std::size_t bytes)
+{
+    return platform::posix::Clock::now() + std::chrono::seconds(5) + std::chrono::milliseconds(10) * bytes;
+}
+
 // The four real-time statuses. ConnectionError when the printer does not answer one of them or
 // answers with something that is not a status.
 escpos::PrinterStatus QueryStatus(Connection &connection, std::chrono::milliseconds answerTime = kAnswerTime);

@@ -2,8 +2,6 @@
 
 #include "PrinterQueries.h"
 
-#include <chrono>
-
 namespace printer {
 
 SamplePrintResult PrintSample(Connection &connection, const SampleOptions &options)
@@ -19,10 +17,7 @@ SamplePrintResult PrintSample(Connection &connection, const SampleOptions &optio
         result.problem = "the sample cannot be made for that paper and code page";
         return result;
     }
-    // Long enough for the slowest line the serial library offers (1200 baud, about 120 bytes a
-    // second) to carry the whole receipt.
-    const auto sendTime = std::chrono::seconds(5) + std::chrono::milliseconds(10) * receipt->size();
-    connection.Send(*receipt, platform::posix::Clock::now() + sendTime);
+    connection.Send(*receipt, SendDeadline(receipt->size()));
     result.printed = true;
     result.after = QueryStatus(connection);
     return result;

@@ -10,20 +10,12 @@
 #include <QLabel>
 #include <QPixmap>
 
-#include <chrono>
-
 namespace {
 
 const QString kCaption = QStringLiteral("Logo set-up");
 constexpr logo::Dither kMethods[] = {logo::Dither::FloydSteinberg, logo::Dither::Atkinson, logo::Dither::Ordered,
                                      logo::Dither::Threshold};
 constexpr const char *kMethodNames[] = {"Floyd-Steinberg", "Atkinson", "Ordered", "Threshold"};
-
-// Long enough for the slowest serial line (1200 baud, about 120 bytes a second).
-platform::posix::Deadline SendDeadline(std::size_t bytes)
-{
-    return platform::posix::Clock::now() + std::chrono::seconds(5) + std::chrono::milliseconds(10) * bytes;
-}
 
 } // namespace
 
@@ -185,7 +177,7 @@ void CLogoSetupDlg::OnStore()
     const bool stored = WithPrinter(QStringLiteral("The logo is not stored"), [&](printer::Connection &printer) {
         // Made before anything is sent: a logo the printer cannot keep is refused whole.
         const auto define = printer::escpos::DefineStoredGraphics(*key, logo.width, logo.height, logo.rows);
-        printer.Send(define, SendDeadline(define.size()));
+        printer.Send(define, printer::SendDeadline(define.size()));
         printer::QueryStatus(printer); // it took the whole of it
     });
     if (!stored)
@@ -212,7 +204,7 @@ void CLogoSetupDlg::OnPrint()
           << printer::escpos::PrintStoredGraphics(*key) << printer::escpos::FeedLines(3)
           << printer::escpos::FeedAndCut(0);
     if (WithPrinter(QStringLiteral("The logo is not printed"), [&](printer::Connection &printer) {
-            printer.Send(check.bytes(), SendDeadline(check.bytes().size()));
+            printer.Send(check.bytes(), printer::SendDeadline(check.bytes().size()));
         }))
         Report(QStringLiteral("The logo %1 was sent to print.").arg(QString::fromStdString(*key)));
 }
@@ -227,7 +219,7 @@ void CLogoSetupDlg::OnDelete()
         return;
     const auto erase = printer::escpos::DeleteStoredGraphics(*key);
     if (!WithPrinter(QStringLiteral("The logo is not deleted"),
-                     [&](printer::Connection &printer) { printer.Send(erase, SendDeadline(erase.size())); }))
+                     [&](printer::Connection &printer) { printer.Send(erase, printer::SendDeadline(erase.size())); }))
         return;
     if (tasksettings::ReadLogoKey(m_iniPath) == key)
         tasksettings::WriteLogoKey(m_iniPath, std::nullopt);

@@ -13,7 +13,6 @@
 #include <QByteArray>
 #include <QFile>
 
-#include <chrono>
 #include <exception>
 #include <iostream>
 #include <optional>
@@ -133,8 +132,7 @@ int StoreLogo(const printer::cli::LogoRequest &request)
             printer::escpos::DefineStoredGraphics(request.key, mono.width, mono.height, mono.rows);
         const auto connection = printer::OpenConnection(*spec, platform::posix::Clock::now() + printer::kConnectTime);
         printer::QueryStatus(*connection); // a printer that does not answer gets nothing
-        const auto sendTime = std::chrono::seconds(5) + std::chrono::milliseconds(10) * define.size();
-        connection->Send(define, platform::posix::Clock::now() + sendTime);
+        connection->Send(define, printer::SendDeadline(define.size()));
         printer::QueryStatus(*connection); // and it took the whole of it
         std::cout << port << "\tstored\t" << request.key << '\t' << size << '\n';
         // The sample print and the tasks find the logo by the key kept beside the port.
