@@ -12,10 +12,22 @@
 #include <memory>
 #include <string>
 
+using printersim::OffscreenGui;
 using printersim::ReceiptPicture;
 using printersim::ReceiptRenderer;
 
 namespace {
+
+// One QGuiApplication for all the cases, ended before the program exits as Qt needs.
+class GuiEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override { m_gui = std::make_unique<OffscreenGui>(); }
+    void TearDown() override { m_gui.reset(); }
+
+private:
+    std::unique_ptr<OffscreenGui> m_gui;
+};
+[[maybe_unused]] const auto *const kGui = ::testing::AddGlobalTestEnvironment(new GuiEnvironment);
 
 constexpr char kEsc = 0x1B;
 constexpr char kGs = 0x1D;

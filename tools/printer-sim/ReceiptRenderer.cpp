@@ -51,29 +51,16 @@ unsigned Byte(std::string_view in, std::size_t at)
     return static_cast<unsigned char>(in[at]);
 }
 
-// QtGui draws text only once a QGuiApplication exists; printer-sim has none, tests may have one.
-void EnsureGuiApplication()
-{
-    if (QCoreApplication::instance() != nullptr)
-        return;
-    static int argc = 3;
-    static char name[] = "printer-sim";
-    static char platformOption[] = "-platform";
-    static char platform[] = "offscreen";
-    static char *argv[] = {name, platformOption, platform, nullptr};
-    static QGuiApplication application(argc, argv);
-}
-
-// The monospaced family, loaded from its file so no font configuration is needed.
+// The monospaced family, loaded from its file when font configuration does not know it.
 QString MonoFamily()
 {
-    static const QString family = [] {
-        QFontDatabase::addApplicationFont(QString::fromLatin1(kMonoBoldFont));
-        const QStringList families =
-            QFontDatabase::applicationFontFamilies(QFontDatabase::addApplicationFont(QString::fromLatin1(kMonoFont)));
-        return families.isEmpty() ? QStringLiteral("DejaVu Sans Mono") : families.first();
-    }();
-    return family;
+    const QString family = QStringLiteral("DejaVu Sans Mono");
+    if (QFontDatabase::families().contains(family))
+        return family;
+    QFontDatabase::addApplicationFont(QString::fromLatin1(kMonoBoldFont));
+    const QStringList loaded =
+        QFontDatabase::applicationFontFamilies(QFontDatabase::addApplicationFont(QString::fromLatin1(kMonoFont)));
+    return loaded.isEmpty() ? family : loaded.first();
 }
 
 struct Cell {
@@ -92,13 +79,27 @@ struct Cell {
 
 } // namespace
 
+struct OffscreenGui::Application {
+    // QGuiApplication keeps references to these for its whole life.
+    int argc = 3;
+    char name[12] = "printer-sim";
+    char platformOption[10] = "-platform";
+    char platform[10] = "offscreen";
+    char *argv[4] = {name, platformOption, platform, nullptr};
+    QGuiApplication application{argc, argv};
+};
+
+OffscreenGui::OffscreenGui()
+{
+    if (QCoreApplication::instance() == nullptr)
+        m_application = std::make_unique<Application>();
+}
+
+OffscreenGui::~OffscreenGui() = default;
+
 class ReceiptRenderer::Impl {
 public:
-    explicit Impl(int paperDots) : m_paper(paperDots, kMaxRows)
-    {
-        EnsureGuiApplication();
-        Reset();
-    }
+    explicit Impl(int paperDots) : m_paper(paperDots, kMaxRows), m_family(MonoFamily()) { Reset(); }
 
     void Feed(std::string_view bytes)
     {
@@ -576,9 +577,9 @@ private:
         m_paper.Copy(x, 0, width, height, image.constBits(), static_cast<std::size_t>(image.bytesPerLine()));
     }
 
-    static QFont Font(const Cell &cell)
+    QFont Font(const Cell &cell) const
     {
-        QFont font(MonoFamily());
+        QFont font(m_family);
         // The family's advance is 0.6 em: these pixel sizes fill the 12- and 9-dot cells.
         font.setPixelSize(cell.fontB ? 15 : 20);
         font.setBold(cell.bold);
@@ -668,7 +669,9 @@ private:
         m_paper.Feed(height);
     }
 
+    OffscreenGui m_gui; // first: made before any drawing, ended after it
     Paper m_paper;
+    QString m_family;
     std::string m_pending; // the start of a command that has not come whole yet
     std::vector<Cell> m_line;
     int m_lineWidth = 0;

@@ -21,11 +21,25 @@ struct ReceiptPicture {
     }
 };
 
+// QtGui draws text only while a QGuiApplication exists. This makes an offscreen one when the
+// program has none and ends it when destroyed: Qt needs it gone before the program exits, so a
+// program keeps this in a scope of main (a renderer holds one itself).
+class OffscreenGui {
+public:
+    OffscreenGui();
+    ~OffscreenGui();
+    OffscreenGui(const OffscreenGui &) = delete;
+    OffscreenGui &operator=(const OffscreenGui &) = delete;
+
+private:
+    struct Application;
+    std::unique_ptr<Application> m_application; // empty when the program had one already
+};
+
 // Prints what an ESC/POS printer receives onto a picture of its paper roll, from the public
 // commands: text in the printer's sizes and styles, alignment, feeds, cuts (a torn edge), CODE128
 // and the other GS k barcodes, QR codes (GS ( k) and raster images (GS v 0). Commands it does not
-// draw are passed over by their length. It draws with QtGui, so it makes an offscreen
-// QGuiApplication when the program has none.
+// draw are passed over by their length.
 class ReceiptRenderer {
 public:
     static constexpr int kPaper80 = 576; // dots across 80 mm paper
