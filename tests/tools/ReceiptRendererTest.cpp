@@ -184,6 +184,26 @@ TEST(ReceiptRenderer, ALineIsFontACellsAndWrapsAtThePaperEdge)
     }
 }
 
+TEST(ReceiptRenderer, TabsStopEveryEightColumnsWhateverTheCharacterWidth)
+{
+    // After a tab the next character starts at column 8 (96 dots).
+    const ReceiptPicture tabbed = Render("A\tB\n");
+    EXPECT_GE(InkBox(tabbed, 0, 24).right, 96);
+    EXPECT_FALSE(InkBox(tabbed, 0, 24).right > 96 + 12);
+    bool inkBetween = false;
+    for (int x = 14; x < 96; ++x)
+        for (int y = 0; y < 24; ++y)
+            inkBetween = inkBetween || tabbed.Ink(x, y);
+    EXPECT_FALSE(inkBetween);
+    // Wide spaces that never land on a stop, and a tab at the end of a full line, end.
+    for (const int size : {0x60, 0x20, 0x70}) {
+        SCOPED_TRACE(size);
+        const ReceiptPicture wide = Render(Bytes({kGs, '!', size}) + "Ming\t\t\tx\n");
+        EXPECT_GT(InkCount(wide), 0);
+    }
+    EXPECT_LE(Render(std::string(48, 'H') + "\t\n").height, 2 * 30);
+}
+
 TEST(ReceiptRenderer, CharacterSizesMultiplyTheInk)
 {
     const Box normal = InkBox(Render("HHHH\n"));

@@ -146,9 +146,7 @@ private:
             PrintLine(m_lineSpacing);
             return 1;
         case kHt:
-            do
-                AddCharacter(' ');
-            while ((m_lineWidth / kFontA.width) % 8 != 0 && m_lineWidth + kFontA.width <= m_paper.Width());
+            Tab();
             return 1;
         case kEsc:
             return Esc(in);
@@ -515,6 +513,18 @@ private:
             m_lineAlign = m_align;
         m_line.push_back(cell);
         m_lineWidth += cell.Width();
+    }
+
+    // Spaces up to the next stop, every 8 columns of font A; none past the end of the line, so a
+    // tab never starts a new one.
+    void Tab()
+    {
+        const int every = 8 * kFontA.width;
+        const int stop = (m_lineWidth / every + 1) * every;
+        if (stop > m_paper.Width())
+            return;
+        while (m_lineWidth < stop && m_lineWidth + m_style.Width() <= m_paper.Width())
+            AddCharacter(' ');
     }
 
     int AlignedX(int width, int align) const
