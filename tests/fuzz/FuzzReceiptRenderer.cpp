@@ -20,7 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     if (size == 0)
         return 0;
     // The first byte picks the paper and where the bytes are split.
-    const int paper = (data[0] & 1) != 0 ? printersim::ReceiptRenderer::kPaper58 : printersim::ReceiptRenderer::kPaper80;
+    const int paper =
+        (data[0] & 1) != 0 ? printersim::ReceiptRenderer::kPaper58 : printersim::ReceiptRenderer::kPaper80;
     const std::string_view bytes(reinterpret_cast<const char *>(data) + 1, size - 1);
     const std::size_t split = bytes.empty() ? 0 : data[0] % bytes.size();
 

@@ -117,6 +117,7 @@ ParsedEscPosCommandLine ParseEscPosCommandLine(const std::vector<std::string_vie
         return fail("give one of --tcp PORT and --pty");
     if (!options.link.empty() && (!options.pty || !options.usbFolder.empty()))
         return fail("--link goes with --pty");
+    // A paper width without a picture would do nothing, most likely a forgotten --render.
     if (paperGiven && options.renderPath.empty())
         return fail("--paper goes with --render");
     result.options = options;

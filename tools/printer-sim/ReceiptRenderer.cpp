@@ -350,7 +350,7 @@ private:
             if (n >= 1)
                 m_barHeight = static_cast<int>(n);
             break;
-        case 'w':
+        case 'w': // 2 to 6 documented; 1 accepted as the narrowest a head can print
             if (n >= 1 && n <= 6)
                 m_barModule = static_cast<int>(n);
             break;
@@ -600,6 +600,8 @@ private:
 
     void PrintBarcode(int symbology, std::string_view field)
     {
+        // A printer takes GS k only at the start of a line; text before it is printed first here
+        // rather than losing the barcode.
         FlushLine();
         const std::string text = symbology == 73 ? Code128Text(field) : std::string(field);
         const auto bars = EncodeBarcode(symbology, text);

@@ -23,7 +23,8 @@ std::optional<SymbolMatrix> EncodeQr(std::string_view data, QrCorrection correct
 std::optional<std::vector<bool>> EncodeBarcode(int symbology, std::string_view data);
 
 // The text a GS k CODE128 field carries: its code-set prefixes ({A {B {C, and {1 .. {4 {S) taken
-// out, code set C's bytes turned into digit pairs, {{ into {.
+// out, code set C's bytes turned into digit pairs, {{ into {. libzint then picks the code sets
+// itself: the bars may differ from the host's choice, the data a reader gets does not.
 std::string Code128Text(std::string_view field);
 
 } // namespace printersim
