@@ -317,6 +317,63 @@ TEST(ReceiptRenderer, RasterImagesArePrintedDotForDot)
     }
 }
 
+// GS ( L with the parameters from m (48) on.
+std::string Graphics(const std::string &parameters)
+{
+    return Bytes(
+               {kGs, '(', 'L', static_cast<int>(parameters.size() % 256), static_cast<int>(parameters.size() / 256)}) +
+           parameters;
+}
+
+TEST(ReceiptRenderer, StoredGraphicsPrintDotForDotWhenAsked)
+{
+    // 10 dots x 3 rows: 2 bytes a row, the last 6 bits of each row padding.
+    const std::string bits = Bytes({0xFF, 0xC0, 0x81, 0x40, 0xAA, 0x80});
+    const std::string header = Bytes({10, 0, 3, 0});
+    const std::string storeNv = Graphics(Bytes({48, 67, 48, 'G', '1', 1}) + header + Bytes({49}) + bits);
+    const std::string printNv = Graphics(Bytes({48, 69, 'G', '1', 1, 1}));
+    const struct {
+        const char *name;
+        std::string bytes;
+        int xTimes; // 0: nothing printed
+        int yTimes;
+    } cases[] = {
+        {"stored, then printed", storeNv + printNv, 1, 1},
+        {"stored, printed twice as wide and high", storeNv + Graphics(Bytes({48, 69, 'G', '1', 2, 2})), 2, 2},
+        {"stored only", storeNv, 0, 0},
+        {"another key printed", storeNv + Graphics(Bytes({48, 69, 'G', '2', 1, 1})), 0, 0},
+        {"deleted before printing", storeNv + Graphics(Bytes({48, 66, 'G', '1'})) + printNv, 0, 0},
+        {"all deleted", storeNv + Graphics(Bytes({48, 65, 'C', 'L', 'R'})) + printNv, 0, 0},
+        {"kept over ESC @", storeNv + Bytes({kEsc, '@'}) + printNv, 1, 1},
+        {"buffered, then printed", Graphics(Bytes({48, 112, 48, 1, 1, 49}) + header + bits) + Graphics(Bytes({48, 50})),
+         1, 1},
+        {"buffered twice as wide", Graphics(Bytes({48, 112, 48, 2, 1, 49}) + header + bits) + Graphics(Bytes({48, 50})),
+         2, 1},
+        {"download graphics, long form",
+         Bytes({kGs, '8', 'L', 17, 0, 0, 0, 48, 83, 48, 'D', 'L', 1}) + header + Bytes({49}) + bits +
+             Graphics(Bytes({48, 85, 'D', 'L', 1, 1})),
+         1, 1},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const ReceiptPicture picture = Render(c.bytes);
+        if (c.xTimes == 0) {
+            EXPECT_EQ(InkCount(picture), 0);
+            continue;
+        }
+        ASSERT_EQ(picture.height, 3 * c.yTimes);
+        for (int y = 0; y < picture.height; ++y) {
+            for (int x = 0; x < picture.width; ++x) {
+                const int bit = x / c.xTimes;
+                const auto byte =
+                    static_cast<unsigned char>(bits[static_cast<std::size_t>((y / c.yTimes) * 2 + bit / 8)]);
+                const bool expected = bit < 10 && (byte & (0x80 >> (bit % 8))) != 0;
+                ASSERT_EQ(picture.Ink(x, y), expected) << "x " << x << " y " << y;
+            }
+        }
+    }
+}
+
 TEST(ReceiptRenderer, FeedsMoveThePaperByTheirAmount)
 {
     const struct {

@@ -27,7 +27,8 @@ std::string EscPosUsageText()
            "  --no-answer      answer nothing          --garbage  answer what no printer sends\n"
            "  --slow-ms MS     wait before each answer\n"
            "  --render FILE    write the receipt as a PNG picture, again after each burst of data:\n"
-           "                   text, barcodes, QR codes, raster images, cuts as a torn edge\n"
+           "                   text, barcodes, QR codes, raster images and stored graphics, cuts as\n"
+           "                   a torn edge\n"
            "  --paper 58|80    the paper of the picture: 58 mm (384 dots) or 80 mm (576, the default)\n";
 }
 

@@ -11,6 +11,8 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <map>
+#include <optional>
 
 namespace printersim {
 namespace {
@@ -135,6 +137,7 @@ private:
         m_qrModule = 3;
         m_qrCorrection = QrCorrection::L;
         m_qrData.clear();
+        m_buffered.reset(); // ESC @ empties the print buffer; stored graphics stay
     }
 
     // Carries out the command at the start of `in`; the bytes it takes.
@@ -314,7 +317,10 @@ private:
                 return 2;
             const std::size_t length = 7 + Byte(in, 3) + (std::size_t{Byte(in, 4)} << 8) +
                                        (std::size_t{Byte(in, 5)} << 16) + (std::size_t{Byte(in, 6)} << 24);
-            return in.size() < length ? kIncomplete : length;
+            if (in.size() < length)
+                return kIncomplete;
+            GraphicsFunction(in.substr(7, length - 7));
+            return length;
         }
         case '!':
         case 'B':
@@ -417,7 +423,84 @@ private:
             return kIncomplete;
         if (Byte(in, 2) == 'k' && length >= 7 && Byte(in, 5) == 49)
             QrFunction(Byte(in, 6), in.substr(7, length - 7));
+        if (Byte(in, 2) == 'L')
+            GraphicsFunction(in.substr(5, length - 5));
         return length;
+    }
+
+    // GS ( L and GS 8 L, from m fn on: monochrome raster graphics kept in the print buffer
+    // (fn 112, printed by fn 50), in non-volatile memory (fn 67, printed by fn 69, deleted by fn
+    // 65 and 66) or as download graphics (fn 83, printed by fn 85), under two key bytes.
+    void GraphicsFunction(std::string_view p)
+    {
+        if (p.size() < 2)
+            return;
+        const unsigned function = Byte(p, 1);
+        const auto size = [&](std::size_t at) { return static_cast<int>(Byte(p, at) + 256 * Byte(p, at + 1)); };
+        switch (function) {
+        case 112: // a bx by c xL xH yL yH data
+            if (p.size() >= 10 && Byte(p, 2) == 48)
+                m_buffered = MakeGraphic(size(6), size(8), p.substr(10), Scale(Byte(p, 3)), Scale(Byte(p, 4)));
+            break;
+        case 50:
+            if (m_buffered)
+                PrintGraphic(*m_buffered, m_buffered->xTimes, m_buffered->yTimes);
+            m_buffered.reset();
+            break;
+        case 67:
+        case 83: // a kc1 kc2 b xL xH yL yH c data: the first colour is the one a one-colour head prints
+            if (p.size() >= 11 && Byte(p, 2) == 48) {
+                if (auto graphic = MakeGraphic(size(6), size(8), p.substr(11), 1, 1))
+                    m_graphics[GraphicKey(function == 67, Byte(p, 3), Byte(p, 4))] = std::move(*graphic);
+            }
+            break;
+        case 69:
+        case 85: // kc1 kc2 x y
+            if (p.size() >= 6) {
+                const auto found = m_graphics.find(GraphicKey(function == 69, Byte(p, 2), Byte(p, 3)));
+                if (found != m_graphics.end())
+                    PrintGraphic(found->second, Scale(Byte(p, 4)), Scale(Byte(p, 5)));
+            }
+            break;
+        case 65: // all non-volatile graphics
+            std::erase_if(m_graphics, [](const auto &entry) { return entry.first >= 0x10000; });
+            break;
+        case 66:
+            if (p.size() >= 4)
+                m_graphics.erase(GraphicKey(true, Byte(p, 2), Byte(p, 3)));
+            break;
+        default:
+            break; // capacity and key list questions: answers this printer does not give
+        }
+    }
+
+    struct Graphic {
+        int width = 0;
+        int height = 0;
+        std::string bits; // rows of (width + 7) / 8 bytes, the high bit leftmost
+        int xTimes = 1;
+        int yTimes = 1;
+    };
+
+    static int Scale(unsigned n) { return n == 2 || n == 50 ? 2 : 1; }
+
+    static unsigned GraphicKey(bool nonVolatile, unsigned key1, unsigned key2)
+    {
+        return (nonVolatile ? 0x10000u : 0u) | key1 << 8 | key2;
+    }
+
+    static std::optional<Graphic> MakeGraphic(int width, int height, std::string_view data, int xTimes, int yTimes)
+    {
+        const std::size_t bytes = static_cast<std::size_t>((width + 7) / 8) * static_cast<std::size_t>(height);
+        if (width <= 0 || height <= 0 || data.size() < bytes)
+            return std::nullopt;
+        return Graphic{width, height, std::string(data.substr(0, bytes)), xTimes, yTimes};
+    }
+
+    void PrintGraphic(const Graphic &graphic, int xTimes, int yTimes)
+    {
+        PrintRaster(graphic.bits, static_cast<std::size_t>((graphic.width + 7) / 8),
+                    static_cast<std::size_t>(graphic.height), xTimes, yTimes);
     }
 
     void QrFunction(unsigned function, std::string_view parameters)
@@ -699,6 +782,8 @@ private:
     int m_qrModule = 3;
     QrCorrection m_qrCorrection = QrCorrection::L;
     std::string m_qrData;
+    std::optional<Graphic> m_buffered;
+    std::map<unsigned, Graphic> m_graphics; // by GraphicKey
 };
 
 ReceiptRenderer::ReceiptRenderer(int paperDots) : m_impl(std::make_unique<Impl>(paperDots)) {}
