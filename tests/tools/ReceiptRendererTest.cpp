@@ -365,9 +365,43 @@ TEST(ReceiptRenderer, StoredGraphicsPrintDotForDotWhenAsked)
         for (int y = 0; y < picture.height; ++y) {
             for (int x = 0; x < picture.width; ++x) {
                 const int bit = x / c.xTimes;
-                const auto byte =
-                    static_cast<unsigned char>(bits[static_cast<std::size_t>((y / c.yTimes) * 2 + bit / 8)]);
-                const bool expected = bit < 10 && (byte & (0x80 >> (bit % 8))) != 0;
+                const bool expected =
+                    bit < 10 &&
+                    (static_cast<unsigned char>(bits[static_cast<std::size_t>((y / c.yTimes) * 2 + bit / 8)]) &
+                     (0x80 >> (bit % 8))) != 0;
+                ASSERT_EQ(picture.Ink(x, y), expected) << "x " << x << " y " << y;
+            }
+        }
+    }
+}
+
+TEST(ReceiptRenderer, OlderBitImagesPrintByNumberFromTheirColumns)
+{
+    // FS q with two images of 8 x 8 dots, one byte a column, the high bit at the top.
+    const std::string first = Bytes({0x80, 0x40, 0x20, 0x10, 0x08, 0x04, 0x02, 0xFF});
+    const std::string second = Bytes({0xF0, 0x0F, 0, 0, 0, 0, 0, 0x01});
+    const std::string define = Bytes({0x1C, 'q', 2, 1, 0, 1, 0}) + first + Bytes({1, 0, 1, 0}) + second;
+    const struct {
+        int number;
+        int mode;
+        const std::string *columns;
+    } cases[] = {{1, 0, &first}, {2, 0, &second}, {2, 3, &second}, {1, '1', &first}, {3, 0, nullptr}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::to_string(c.number) + " mode " + std::to_string(c.mode));
+        const ReceiptPicture picture = Render(define + Bytes({0x1C, 'p', c.number, c.mode}));
+        if (c.columns == nullptr) {
+            EXPECT_EQ(InkCount(picture), 0);
+            continue;
+        }
+        const int xTimes = (c.mode & 1) != 0 ? 2 : 1;
+        const int yTimes = (c.mode & 2) != 0 ? 2 : 1;
+        ASSERT_EQ(picture.height, 8 * yTimes);
+        for (int y = 0; y < picture.height; ++y) {
+            for (int x = 0; x < picture.width; ++x) {
+                const int column = x / xTimes;
+                const bool expected =
+                    column < 8 && (static_cast<unsigned char>((*c.columns)[static_cast<std::size_t>(column)]) &
+                                   (0x80 >> (y / yTimes))) != 0;
                 ASSERT_EQ(picture.Ink(x, y), expected) << "x " << x << " y " << y;
             }
         }

@@ -29,6 +29,8 @@ constexpr std::size_t kIncomplete = 0;
 
 // About 5 m of paper at 8 dots per mm; a longer session keeps its newest part.
 constexpr int kMaxRows = 40000;
+// The widest paper there is a picture of.
+constexpr std::size_t kPaperMaxDots = 576;
 // The usual 1/6 inch line spacing in this printer's dots, as after ESC 2.
 constexpr int kDefaultLineSpacing = 30;
 // GS k's first form ends its data with NUL; a field longer than the longest barcode is not one.
@@ -398,8 +400,14 @@ private:
         case 'W':
             return in.size() < 3 ? kIncomplete : 3;
         case 'p':
+            if (in.size() < 4)
+                return kIncomplete;
+            PrintBitImage(Byte(in, 2), Byte(in, 3));
+            return 4;
         case 'S':
             return in.size() < 4 ? kIncomplete : 4;
+        case 'q':
+            return DefineBitImages(in);
         case '(':
             return Sized(in);
         default:
@@ -481,6 +489,60 @@ private:
         int xTimes = 1;
         int yTimes = 1;
     };
+
+    // FS q n [xL xH yL yH d...]n: the older non-volatile bit images, x * 8 dots wide and y * 8
+    // high, each column y bytes from the top; all replaced at once.
+    std::size_t DefineBitImages(std::string_view in)
+    {
+        if (in.size() < 3)
+            return kIncomplete;
+        const unsigned count = Byte(in, 2);
+        std::vector<Graphic> images;
+        std::size_t at = 3;
+        for (unsigned i = 0; i < count; ++i) {
+            if (in.size() < at + 4)
+                return kIncomplete;
+            const std::size_t bytesWide = Byte(in, at) + 256 * std::size_t{Byte(in, at + 1)};
+            const std::size_t bytesHigh = Byte(in, at + 2) + 256 * std::size_t{Byte(in, at + 3)};
+            const std::size_t length = bytesWide * bytesHigh * 8;
+            if (in.size() < at + 4 + length)
+                return kIncomplete;
+            images.push_back(ColumnsToRows(in.substr(at + 4, length), bytesWide, bytesHigh));
+            at += 4 + length;
+        }
+        if (count > 0)
+            m_bitImages = std::move(images);
+        return at;
+    }
+
+    static Graphic ColumnsToRows(std::string_view columns, std::size_t bytesWide, std::size_t bytesHigh)
+    {
+        Graphic image;
+        // Only what a paper can show is kept.
+        const std::size_t width = std::min<std::size_t>(bytesWide * 8, kPaperMaxDots);
+        const std::size_t height = std::min<std::size_t>(bytesHigh * 8, kMaxRows);
+        image.width = static_cast<int>(width);
+        image.height = static_cast<int>(height);
+        const std::size_t rowBytes = (width + 7) / 8;
+        image.bits.assign(rowBytes * height, '\0');
+        for (std::size_t x = 0; x < width; ++x) {
+            for (std::size_t y = 0; y < height; ++y) {
+                if ((Byte(columns, x * bytesHigh + y / 8) & (0x80u >> (y % 8))) != 0)
+                    image.bits[y * rowBytes + x / 8] = static_cast<char>(
+                        static_cast<unsigned char>(image.bits[y * rowBytes + x / 8]) | (0x80u >> (x % 8)));
+            }
+        }
+        return image;
+    }
+
+    // FS p n m: bit image n (from 1), m bit 0 doubling the width and bit 1 the height.
+    void PrintBitImage(unsigned number, unsigned mode)
+    {
+        if (number == 0 || number > m_bitImages.size())
+            return;
+        mode %= 48;
+        PrintGraphic(m_bitImages[number - 1], (mode & 1) != 0 ? 2 : 1, (mode & 2) != 0 ? 2 : 1);
+    }
 
     static int Scale(unsigned n) { return n == 2 || n == 50 ? 2 : 1; }
 
@@ -784,6 +846,7 @@ private:
     std::string m_qrData;
     std::optional<Graphic> m_buffered;
     std::map<unsigned, Graphic> m_graphics; // by GraphicKey
+    std::vector<Graphic> m_bitImages;       // FS q's, numbered from 1
 };
 
 ReceiptRenderer::ReceiptRenderer(int paperDots) : m_impl(std::make_unique<Impl>(paperDots)) {}

@@ -39,7 +39,7 @@ private:
 // Prints what an ESC/POS printer receives onto a picture of its paper roll, from the public
 // commands: text in the printer's sizes and styles, alignment, feeds, cuts (a torn edge), CODE128
 // and the other GS k barcodes, QR codes (GS ( k), raster images (GS v 0) and graphics (GS ( L,
-// GS 8 L). Commands it does not draw are passed over by their length.
+// GS 8 L, FS q and FS p). Commands it does not draw are passed over by their length.
 class ReceiptRenderer {
 public:
     static constexpr int kPaper80 = 576; // dots across 80 mm paper
