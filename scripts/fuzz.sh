@@ -13,6 +13,8 @@ CC=clang CXX=clang++ cmake -S . -B "$BUILD_DIR" -G Ninja -DBUILD_FUZZERS=ON ${CM
 cmake --build "$BUILD_DIR" --target fuzz_targets
 
 cd "$BUILD_DIR/tests/fuzz"
+# Leaks of system libraries at exit, as the tests see them (see tests/lsan.supp).
+export LSAN_OPTIONS="suppressions=$source_dir/tests/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 for target in fuzz_*; do
     [ -x "$target" ] || continue
     mkdir -p "corpus-$target"

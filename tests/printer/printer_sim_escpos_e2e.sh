@@ -73,6 +73,28 @@ start_sim --tcp 0 --slow-ms 200
 port="tcp:127.0.0.1:$(tcp_port)"
 expect "slow" "$port	online	no	no	no	no" "$("$bin/printer-cli" status --port "$port")"
 
+# The receipt picture: written at the start (blank), then after each burst of data; the QR code in
+# it reads back, and 58 mm paper makes it 384 dots wide.
+start_sim --tcp 0 --render "$work/receipt.png" --paper 58
+[ -s "$work/receipt.png" ] || fail "no blank picture at the start"
+# GS ( k (QR code): module size 6, store "SIM-42", print; then cut.
+{
+    printf '\033@\033a\001Receipt\n'
+    printf '\035(k\003\000\061\103\006'
+    printf '\035(k\011\000\061\120\060SIM-42'
+    printf '\035(k\003\000\061\121\060'
+    printf '\035V\102\000'
+} > "/dev/tcp/127.0.0.1/$(tcp_port)"
+for _ in $(seq 100); do
+    grep -q '^rendered' "$work/sim.out" && break
+    sleep 0.05
+done
+grep -q "^rendered $work/receipt.png\$" "$work/sim.out" || fail "no picture after the data: $(cat "$work/sim.out")"
+file "$work/receipt.png" | grep -q 'PNG image data, 384 x' || fail "picture: $(file "$work/receipt.png")"
+if command -v zbarimg > /dev/null; then
+    expect "QR code in the picture" "QR-Code:SIM-42" "$(zbarimg -q "$work/receipt.png")"
+fi
+
 # A COM port: the serial library opens the pseudo-terminal through the link, twice in a row,
 # and the settings file keeps the port that answered.
 mkdir "$work/ports"

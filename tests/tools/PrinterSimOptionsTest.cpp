@@ -111,8 +111,9 @@ TEST(PrinterSimOptions, EachSettingIsRequired)
     }
 }
 
-// Where the ESC/POS printer is reached: one place, and a link only for the COM port.
-TEST(EscPosOptions, OnePlaceToBeReachedAndALinkOnlyForAComPort)
+// Where the ESC/POS printer is reached: one place, and a link only for the COM port; the paper
+// only for a picture.
+TEST(EscPosOptions, OnePlaceToBeReachedAndALinkOnlyForAComPortAndPaperForAPicture)
 {
     using Args = std::vector<std::string_view>;
     const auto usb = ParseEscPosCommandLine(Args{"--usb", "/tmp/devices", "--model", "ZENTA30H"});
@@ -120,6 +121,22 @@ TEST(EscPosOptions, OnePlaceToBeReachedAndALinkOnlyForAComPort)
     EXPECT_TRUE(usb.options->pty);
     EXPECT_EQ(usb.options->usbFolder, "/tmp/devices");
     EXPECT_EQ(usb.options->identity.model, "ZENTA30H");
+
+    // The receipt picture: 80 mm paper unless told 58.
+    const struct {
+        Args args;
+        int dots;
+    } papers[] = {{{"--render", "r.png"}, 576},
+                  {{"--render", "r.png", "--paper", "58"}, 384},
+                  {{"--paper", "80", "--render", "r.png"}, 576}};
+    for (const auto &c : papers) {
+        Args args = c.args;
+        args.insert(args.end(), {"--tcp", "0"});
+        const auto parsed = ParseEscPosCommandLine(args);
+        ASSERT_TRUE(parsed.options) << parsed.error;
+        EXPECT_EQ(parsed.options->renderPath, "r.png");
+        EXPECT_EQ(parsed.options->paperDots, c.dots);
+    }
 
     const struct {
         Args args;
@@ -129,6 +146,9 @@ TEST(EscPosOptions, OnePlaceToBeReachedAndALinkOnlyForAComPort)
         {{"--usb", "/tmp/d", "--tcp", "0"}, "give one of --tcp PORT and --pty"},
         {{"--usb", "/tmp/d", "--link", "/tmp/COM1"}, "--link goes with --pty"},
         {{"--usb"}, "--usb needs a folder"},
+        {{"--tcp", "0", "--paper", "80"}, "--paper goes with --render"},
+        {{"--tcp", "0", "--render", "r.png", "--paper", "57"}, "--paper: \"57\" is not 58 or 80"},
+        {{"--tcp", "0", "--render"}, "--render needs a file name"},
     };
     for (const auto &c : wrong) {
         const auto parsed = ParseEscPosCommandLine(c.args);

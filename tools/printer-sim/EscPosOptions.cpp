@@ -9,12 +9,14 @@ std::string EscPosUsageText()
     return "usage: printer-sim escpos (--tcp PORT [--bind ADDRESS] | --pty [--link DIR/COMn] | --usb DIR)\n"
            "                          [--cover-open] [--paper-end] [--paper-near-end] [--error]\n"
            "                          [--no-answer | --garbage] [--slow-ms MS] [--log FILE]\n"
+           "                          [--render FILE.png [--paper 58|80]]\n"
            "                          [--firmware TEXT] [--maker TEXT] [--model TEXT]\n"
            "\n"
            "A simulated ESC/POS printer. It answers DLE EOT (real-time status), GS I (firmware,\n"
            "maker, model) and GS a (automatic status back) like a printer in the state given, and\n"
-           "keeps every byte it receives (--log). One line per event on standard output; the\n"
-           "first says where it is reached.\n"
+           "keeps every byte it receives (--log). With --render it prints what it receives onto a\n"
+           "picture of its paper roll. One line per event on standard output; the first says\n"
+           "where it is reached.\n"
            "\n"
            "  --tcp PORT       raw TCP on PORT (0 picks a free one), on 127.0.0.1 unless --bind\n"
            "  --pty            a new pseudo-terminal: the device path is printed; --link makes a\n"
@@ -23,13 +25,18 @@ std::string EscPosUsageText()
            "                   (NABREL_DEVICE_DIR): DIR/lp0, with its device ID in DIR/lp0.device-id\n"
            "                   naming --maker and --model (set --model to one of the family's)\n"
            "  --no-answer      answer nothing          --garbage  answer what no printer sends\n"
-           "  --slow-ms MS     wait before each answer\n";
+           "  --slow-ms MS     wait before each answer\n"
+           "  --render FILE    write the receipt as a PNG picture, again after each burst of data:\n"
+           "                   text, barcodes, QR codes, raster images and stored graphics, cuts as\n"
+           "                   a torn edge\n"
+           "  --paper 58|80    the paper of the picture: 58 mm (384 dots) or 80 mm (576, the default)\n";
 }
 
 ParsedEscPosCommandLine ParseEscPosCommandLine(const std::vector<std::string_view> &args)
 {
     ParsedEscPosCommandLine result;
     EscPosOptions options;
+    bool paperGiven = false;
     auto fail = [&result](std::string message) {
         result.error = std::move(message);
         return result;
@@ -87,6 +94,16 @@ ParsedEscPosCommandLine ParseEscPosCommandLine(const std::vector<std::string_vie
         } else if (arg == "--log") {
             if (!value(options.logPath))
                 return fail("--log needs a file name");
+        } else if (arg == "--render") {
+            if (!value(options.renderPath))
+                return fail("--render needs a file name");
+        } else if (arg == "--paper") {
+            if (!value(text))
+                return fail("--paper needs 58 or 80");
+            if (text != "58" && text != "80")
+                return fail("--paper: \"" + text + "\" is not 58 or 80");
+            options.paperDots = text == "58" ? 384 : 576;
+            paperGiven = true;
         } else if (arg == "--firmware" || arg == "--maker" || arg == "--model") {
             std::string &field = arg == "--firmware" ? options.identity.firmware
                                  : arg == "--maker"  ? options.identity.maker
@@ -101,6 +118,9 @@ ParsedEscPosCommandLine ParseEscPosCommandLine(const std::vector<std::string_vie
         return fail("give one of --tcp PORT and --pty");
     if (!options.link.empty() && (!options.pty || !options.usbFolder.empty()))
         return fail("--link goes with --pty");
+    // A paper width without a picture would do nothing, most likely a forgotten --render.
+    if (paperGiven && options.renderPath.empty())
+        return fail("--paper goes with --render");
     result.options = options;
     return result;
 }

@@ -25,6 +25,9 @@ struct EscPosOptions {
     EscPosPrinter::Answers answers = EscPosPrinter::Answers::Normal;
     std::chrono::milliseconds slow{0};
     std::string logPath;
+    // Where the receipt picture of everything received goes (a PNG file), and its paper's dots.
+    std::string renderPath;
+    int paperDots = 576;
 };
 
 struct ParsedEscPosCommandLine {

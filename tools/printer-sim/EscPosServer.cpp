@@ -1,6 +1,7 @@
 #include "EscPosServer.h"
 
 #include "PollUntil.h"
+#include "ReceiptRenderer.h"
 #include "RetryOnInterrupt.h"
 #include "UniqueFd.h"
 
@@ -19,6 +20,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 
 namespace printersim {
@@ -47,12 +49,26 @@ public:
     {
         if (!options.logPath.empty())
             m_log.open(options.logPath, std::ios::binary | std::ios::app);
+        if (!options.renderPath.empty())
+            m_renderer = std::make_unique<ReceiptRenderer>(options.paperDots);
     }
 
     bool LogOpen() const { return m_options.logPath.empty() || m_log.is_open(); }
 
+    // The blank roll, so a bad --render path shows at the start.
+    bool PictureWritable() { return !m_renderer || SavePicture(false); }
+
     // Reads commands from `stream` and answers them until it closes or the program stops.
     Served Serve(int stream, bool socket)
+    {
+        const Served served = ServeUntilDone(stream, socket);
+        if (m_unsaved)
+            SavePicture();
+        return served;
+    }
+
+private:
+    Served ServeUntilDone(int stream, bool socket)
     {
         for (;;) {
             pollfd fds[2] = {{stream, POLLIN, 0}, {m_stopFd, POLLIN, 0}};
@@ -78,18 +94,40 @@ public:
                 m_log.write(bytes.data(), n).flush();
             const std::string answer = m_printer.Receive(bytes);
             PrintEvent("received " + std::to_string(n) + " bytes");
-            if (answer.empty())
-                continue;
-            if (m_options.slow.count() > 0 &&
-                platform::posix::WaitFor(m_stopFd, POLLIN, Clock::now() + m_options.slow).revents != 0)
-                return Served::Stopped;
-            if (!Put(stream, answer, socket))
-                return Served::Closed;
-            PrintEvent("answered " + std::to_string(answer.size()) + " bytes");
+            if (m_renderer) {
+                m_renderer->Feed(bytes);
+                m_unsaved = true;
+            }
+            if (!answer.empty()) {
+                if (m_options.slow.count() > 0 &&
+                    platform::posix::WaitFor(m_stopFd, POLLIN, Clock::now() + m_options.slow).revents != 0)
+                    return Served::Stopped;
+                if (!Put(stream, answer, socket))
+                    return Served::Closed;
+                PrintEvent("answered " + std::to_string(answer.size()) + " bytes");
+            }
+            // The picture is written after the answer, once a burst of data ends.
+            if (m_unsaved && (platform::posix::WaitFor(stream, POLLIN, Clock::now()).revents & POLLIN) == 0)
+                SavePicture();
         }
     }
 
-private:
+    // Written beside the picture and renamed over it, so a viewer never reads half a file.
+    // `announce`: an event line for it; the blank roll at the start has none, as the first line
+    // says where the printer is reached.
+    bool SavePicture(bool announce = true)
+    {
+        const std::string part = m_options.renderPath + ".part";
+        m_unsaved = false;
+        if (!m_renderer->SavePng(part) || std::rename(part.c_str(), m_options.renderPath.c_str()) != 0) {
+            std::fprintf(stderr, "printer-sim: cannot write the picture %s\n", m_options.renderPath.c_str());
+            return false;
+        }
+        if (announce)
+            PrintEvent("rendered " + m_options.renderPath);
+        return true;
+    }
+
     static bool Put(int stream, const std::string &bytes, bool socket)
     {
         std::size_t sent = 0;
@@ -109,6 +147,8 @@ private:
     int m_stopFd;
     EscPosPrinter m_printer;
     std::ofstream m_log;
+    std::unique_ptr<ReceiptRenderer> m_renderer; // with --render
+    bool m_unsaved = false;
 };
 
 int ServeTcp(const EscPosOptions &options, int stopFd, Session &session)
@@ -219,6 +259,8 @@ int RunEscPos(const EscPosOptions &options, int stopFd)
         std::fprintf(stderr, "printer-sim: cannot write the log %s\n", options.logPath.c_str());
         return 1;
     }
+    if (!session.PictureWritable())
+        return 1;
     return options.tcpPort ? ServeTcp(options, stopFd, session) : ServePty(options, session);
 }
 
