@@ -101,7 +101,9 @@ std::optional<Bytes> BuildSampleReceipt(const SampleOptions &options)
     r << "Code page " << std::to_string(page->page.table) << ", " << page->page.name << ": "
       << std::string_view(page->letters.data(), page->letters.size()) << "\n";
 
-    r << Align(Alignment::Centre) << Code128("SAMPLE-0001") << "\n";
+    // 156 modules: 3 dots each fill 468 of 576 dots; on 384 only 2 fit, and a printer prints no
+    // barcode wider than its paper.
+    r << Align(Alignment::Centre) << Code128("SAMPLE-0001", 80, columns == 48 ? 3 : 2) << "\n";
     r << QrCode("Printer set-up tools: sample receipt") << "\n";
     r << Align(Alignment::Left) << FeedLines(3) << FeedAndCut(0);
     return r.bytes();

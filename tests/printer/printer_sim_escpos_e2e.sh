@@ -122,4 +122,18 @@ kill "$sim_pid"
 wait "$sim_pid" || true
 sim_pid=
 [ -z "$(ls -A "$work/usb")" ] || fail "the stand-in outlived printer-sim: $(ls "$work/usb")"
+
+# A logo and the sample receipt through a COM port, as the tasks send them, rendered on 58 mm
+# paper: the symbols read back (a barcode wider than the paper would not be printed at all).
+start_sim --pty --link "$work/ports/COM6" --render "$work/sample.png" --paper 58
+expect "port saved" "COM6:9600,8N1,none	online	no	no	no	no" \
+    "$("$bin/printer-cli" status --port COM6 --ini "$work/Sample.ini")"
+expect "logo stored" "COM6:9600,8N1,none	stored	L1	384x151" \
+    "$("$bin/printer-cli" logo "$(dirname "$0")/../../resources/trevane/png/152.png" --ini "$work/Sample.ini" --dither threshold --paper 58)"
+expect "sample" "COM6:9600,8N1,none	online	no	no	no	no" "$("$bin/printer-cli" sample --paper 58 --ini "$work/Sample.ini")"
+symbols=$(zbarimg -q "$work/sample.png" 2>/dev/null | sort)
+expect "symbols on the receipt" "$(printf 'CODE-128:SAMPLE-0001\nQR-Code:Printer set-up tools: sample receipt')" "$symbols"
+kill "$sim_pid"
+wait "$sim_pid" || true
+sim_pid=
 echo "printer-sim escpos: all cases passed"
