@@ -1,0 +1,84 @@
+// The sample print's receipt with a stored logo, as printer-sim draws it, against reference
+// pictures in tests/tools/reference/ (RECEIPT_UPDATE_REFERENCES=1 writes them anew after a
+// deliberate change): the whole receipt, every command the sample print and logo set-up send.
+#include "EscPosPrint.h"
+#include "LogoPicture.h"
+#include "ReceiptRenderer.h"
+#include "SampleReceipt.h"
+
+#include <QImage>
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+// A logo with curves, straight edges and a grey gradient, so every part of the conversion shows.
+QImage LogoSource()
+{
+    QImage picture(240, 120, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    QPainter painter(&picture);
+    QLinearGradient grey(0, 0, 240, 0);
+    grey.setColorAt(0, Qt::black);
+    grey.setColorAt(1, Qt::white);
+    painter.fillRect(0, 80, 240, 40, grey);
+    painter.setBrush(Qt::black);
+    painter.drawEllipse(10, 10, 60, 60);
+    painter.drawRect(100, 20, 120, 40);
+    return picture;
+}
+
+printersim::ReceiptPicture Render(int paperMm)
+{
+    logo::LogoOptions options;
+    options.dotWidth = paperMm == 80 ? logo::kDotsOn80mm : logo::kDotsOn58mm;
+    const logo::MonoImage mono = logo::ToLogo(LogoSource(), options);
+    const auto define = printer::escpos::DefineStoredGraphics("L1", mono.width, mono.height, mono.rows);
+    const auto receipt = printer::BuildSampleReceipt({paperMm, 16, std::string("L1")});
+    printersim::ReceiptRenderer renderer(paperMm == 80 ? printersim::ReceiptRenderer::kPaper80
+                                                       : printersim::ReceiptRenderer::kPaper58);
+    renderer.Feed(std::string(define.begin(), define.end()));
+    renderer.Feed(std::string(receipt->begin(), receipt->end()));
+    return renderer.Picture();
+}
+
+class SampleReceiptPicture : public ::testing::TestWithParam<int> {};
+
+TEST_P(SampleReceiptPicture, MatchesItsReference)
+{
+    const int paperMm = GetParam();
+    const printersim::ReceiptPicture picture = Render(paperMm);
+    ASSERT_GT(picture.height, 0);
+    const QImage actual(picture.dots.data(), picture.width, picture.height, picture.width, QImage::Format_Grayscale8);
+    const std::string reference = std::string(RECEIPT_REFERENCES) + "/sample_" + std::to_string(paperMm) + ".png";
+    if (std::getenv("RECEIPT_UPDATE_REFERENCES") != nullptr) {
+        ASSERT_TRUE(actual.save(QString::fromStdString(reference)));
+        GTEST_SKIP() << "reference written: " << reference;
+    }
+    const QImage expected = QImage(QString::fromStdString(reference)).convertToFormat(QImage::Format_Grayscale8);
+    ASSERT_FALSE(expected.isNull()) << "no reference " << reference;
+    ASSERT_EQ(actual.size(), expected.size());
+    // Text is drawn without smoothing, so the dots match; a few may differ with another FreeType.
+    long long differing = 0;
+    for (int y = 0; y < actual.height(); ++y) {
+        for (int x = 0; x < actual.width(); ++x)
+            differing += (actual.pixelColor(x, y).value() < 128) != (expected.pixelColor(x, y).value() < 128);
+    }
+    EXPECT_LE(differing, static_cast<long long>(actual.width()) * actual.height() / 1000)
+        << differing << " dots differ from " << reference;
+
+    // The stored logo heads the receipt: ink in its first rows, as wide as the paper's logo.
+    bool inkAtTheTop = false;
+    for (int x = 0; x < picture.width && !inkAtTheTop; ++x)
+        inkAtTheTop = picture.Ink(x, 40);
+    EXPECT_TRUE(inkAtTheTop);
+}
+
+INSTANTIATE_TEST_SUITE_P(Paper, SampleReceiptPicture, ::testing::Values(80, 58),
+                         [](const auto &info) { return "mm" + std::to_string(info.param); });
+
+} // namespace
