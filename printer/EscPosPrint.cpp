@@ -108,7 +108,7 @@ namespace {
 
 void CheckKey(std::string_view key)
 {
-    if (key.size() != 2 || std::any_of(key.begin(), key.end(), [](char c) { return c < 0x20 || c > 0x7E; }))
+    if (!IsStoredGraphicsKey(key))
         throw GraphicsError{"a stored graphic's key is two printable characters, as \"L1\""};
 }
 
@@ -133,6 +133,11 @@ std::uint8_t High(int value)
 }
 
 } // namespace
+
+bool IsStoredGraphicsKey(std::string_view key)
+{
+    return key.size() == 2 && std::all_of(key.begin(), key.end(), [](char c) { return c >= 0x20 && c <= 0x7E; });
+}
 
 Bytes DefineStoredGraphics(std::string_view key, int width, int height, const std::vector<std::uint8_t> &rows)
 {

@@ -42,6 +42,9 @@ struct BarcodeError {
 inline constexpr int kMaxGraphicsWidth = 8192;
 inline constexpr int kMaxGraphicsHeight = 2304;
 
+// A key the printer stores graphics under: two printable characters ("L1").
+bool IsStoredGraphicsKey(std::string_view key);
+
 struct GraphicsError {
     std::string message;
 };

@@ -64,9 +64,7 @@ std::optional<Bytes> BuildSampleReceipt(const SampleOptions &options)
                                    [&](const CodePageLetters &entry) { return entry.page.table == options.codePage; });
     if (page == std::end(kCodePages))
         return std::nullopt;
-    if (options.logoKey &&
-        (options.logoKey->size() != 2 ||
-         std::any_of(options.logoKey->begin(), options.logoKey->end(), [](char c) { return c < 0x20 || c > 0x7E; })))
+    if (options.logoKey && !IsStoredGraphicsKey(*options.logoKey))
         return std::nullopt;
     const std::size_t columns = options.paperWidthMm == 80 ? 48 : 32;
     const std::string rule(columns, '-');

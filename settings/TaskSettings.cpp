@@ -1,5 +1,6 @@
 #include "TaskSettings.h"
 
+#include "EscPosPrint.h"
 #include "UniqueFd.h"
 #include "WriteAll.h"
 
@@ -158,8 +159,8 @@ bool WritePort(const std::string &iniPath, const printer::PortSpec &port)
 std::optional<std::string> ReadLogoKey(const std::string &iniPath)
 {
     const std::optional<std::string> key = ReadValue(iniPath, kLogoKey);
-    // Only a key the printer takes: two printable characters.
-    if (!key || key->size() != 2 || std::any_of(key->begin(), key->end(), [](char c) { return c < 0x20 || c > 0x7E; }))
+    // Only a key the printer takes.
+    if (!key || !printer::escpos::IsStoredGraphicsKey(*key))
         return std::nullopt;
     return key;
 }

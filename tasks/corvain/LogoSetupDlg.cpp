@@ -97,7 +97,7 @@ std::optional<logo::LogoOptions> CLogoSetupDlg::Options()
 std::optional<std::string> CLogoSetupDlg::Key()
 {
     const std::string key = GetDlgItemText(IDC_KEY).toStdString();
-    if (key.size() != 2 || std::any_of(key.begin(), key.end(), [](char c) { return c < 0x20 || c > 0x7E; })) {
+    if (!printer::escpos::IsStoredGraphicsKey(key)) {
         MessageBox(QStringLiteral("The key is two letters or digits, as L1."), kCaption);
         return std::nullopt;
     }

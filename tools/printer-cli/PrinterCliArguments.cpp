@@ -1,5 +1,7 @@
 #include "PrinterCliArguments.h"
 
+#include "EscPosPrint.h"
+
 #include <charconv>
 #include <optional>
 
@@ -64,7 +66,7 @@ Command ParseLogo(std::span<const std::string_view> arguments)
             (argument == "--ini" ? request.iniPath : request.previewPath) = std::string(value);
             ++i;
         } else if (argument == "--key") {
-            if (value.size() != 2 || value[0] < 0x20 || value[0] > 0x7E || value[1] < 0x20 || value[1] > 0x7E)
+            if (!escpos::IsStoredGraphicsKey(value))
                 return UsageError{"--key is two printable characters, as L1"};
             request.key = std::string(value);
             ++i;
