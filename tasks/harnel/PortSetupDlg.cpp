@@ -50,7 +50,8 @@ PortSetupServices PortSetupServices::Machine()
 }
 
 CPortSetupDlg::CPortSetupDlg(std::string iniPath, PortSetupServices services)
-    : TaskStyleDialog(kPortSetupTemplate), m_iniPath(std::move(iniPath)), m_services(std::move(services))
+    : TaskStyleDialog(kPortSetupTemplate), m_iniPath(std::move(iniPath)), m_services(std::move(services)),
+      m_tests(*this, IDC_RESULT)
 {
     OnNotifyId(IDC_PORT, CBN_SELCHANGE, &CPortSetupDlg::OnSelChangePort);
     OnCommandId(IDC_SEARCH, &CPortSetupDlg::OnSearch);
@@ -247,16 +248,6 @@ void CPortSetupDlg::OnSearch()
     }
 }
 
-const printer::PrinterCheck &CPortSetupDlg::Check(const printer::PortSpec &port)
-{
-    {
-        const BusyCursor busy;
-        m_lastCheck = printer::CheckPrinter(port);
-    }
-    SetDlgItemText(IDC_RESULT, QString::fromStdString(printer::DescribeCheck(*m_lastCheck)));
-    return *m_lastCheck;
-}
-
 void CPortSetupDlg::OnTest()
 {
     const auto chosen = ChosenPort();
@@ -264,7 +255,7 @@ void CPortSetupDlg::OnTest()
         MessageBox(QString::fromStdString(*problem), kCaption);
         return;
     }
-    Check(std::get<printer::PortSpec>(chosen));
+    m_tests.Run(std::get<printer::PortSpec>(chosen));
 }
 
 // OK tests the port unless the last test was of this very port, then saves it when the printer
@@ -277,8 +268,7 @@ void CPortSetupDlg::OnOK()
         return;
     }
     const printer::PortSpec &port = std::get<printer::PortSpec>(chosen);
-    const printer::PrinterCheck &check =
-        m_lastCheck && m_lastCheck->port == printer::FormatPortSpec(port) ? *m_lastCheck : Check(port);
+    const printer::PrinterCheck &check = m_tests.Latest(port);
     if (const std::optional<int> ready = ConfirmPort(*this, kCaption, m_iniPath, port, check)) {
         m_nReady = *ready;
         EndDialog(IDOK);

@@ -8,6 +8,7 @@
 #include "NetworkPrinters.h"
 #include "PortSpec.h"
 #include "PrinterCheck.h"
+#include "PrinterTests.h"
 #include "TaskStyleDialog.h"
 
 #include <functional>
@@ -65,12 +66,10 @@ private:
     [[nodiscard]] const printer::PortSpec *PortAt(int index) const;
     // The port the controls describe, or why they describe none.
     [[nodiscard]] std::variant<printer::PortSpec, std::string> ChosenPort() const;
-    // Tests the port and shows the result; the busy pointer shows meanwhile.
-    const printer::PrinterCheck &Check(const printer::PortSpec &port);
 
     std::string m_iniPath;
     PortSetupServices m_services;
     std::vector<PortChoice> m_choices;
     int m_networkChoice = -1;
-    std::optional<printer::PrinterCheck> m_lastCheck;
+    PrinterTests m_tests;
 };

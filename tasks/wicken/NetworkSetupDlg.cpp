@@ -11,7 +11,8 @@ const QString kCaption = QStringLiteral("Network configuration");
 } // namespace
 
 CNetworkSetupDlg::CNetworkSetupDlg(std::string iniPath, Search search)
-    : TaskStyleDialog(kNetworkSetupTemplate), m_iniPath(std::move(iniPath)), m_search(std::move(search))
+    : TaskStyleDialog(kNetworkSetupTemplate), m_iniPath(std::move(iniPath)), m_search(std::move(search)),
+      m_tests(*this, IDC_NET_RESULT)
 {
     OnCommandId(IDC_NET_SEARCH, &CNetworkSetupDlg::OnSearch);
     OnCommandId(IDC_NET_TEST, &CNetworkSetupDlg::OnTest);
@@ -47,7 +48,7 @@ void CNetworkSetupDlg::OnSearch()
             search = m_search();
     }
     m_printers = search.printers;
-    m_lastCheck.reset();
+    m_tests.Forget();
     m_listPrinters.DeleteAllItems();
     for (std::size_t row = 0; row < m_printers.size(); ++row) {
         const lomex::PrinterNetSettings &found = m_printers[row];
@@ -82,20 +83,10 @@ std::optional<printer::TcpPortSpec> CNetworkSetupDlg::ChosenPrinter()
     return tasks::TcpPortOf(m_printers[static_cast<std::size_t>(row)]);
 }
 
-const printer::PrinterCheck &CNetworkSetupDlg::Check(const printer::PortSpec &port)
-{
-    {
-        const BusyCursor busy;
-        m_lastCheck = printer::CheckPrinter(port);
-    }
-    SetDlgItemText(IDC_NET_RESULT, QString::fromStdString(printer::DescribeCheck(*m_lastCheck)));
-    return *m_lastCheck;
-}
-
 void CNetworkSetupDlg::OnTest()
 {
     if (const std::optional<printer::TcpPortSpec> chosen = ChosenPrinter())
-        Check(*chosen);
+        m_tests.Run(*chosen);
 }
 
 // As in port set-up: tested unless the last test was of this printer, saved when it answered.
@@ -105,8 +96,7 @@ void CNetworkSetupDlg::OnOK()
     if (!chosen)
         return;
     const printer::PortSpec port = *chosen;
-    const printer::PrinterCheck &check =
-        m_lastCheck && m_lastCheck->port == printer::FormatPortSpec(port) ? *m_lastCheck : Check(port);
+    const printer::PrinterCheck &check = m_tests.Latest(port);
     if (const std::optional<int> ready = ConfirmPort(*this, kCaption, m_iniPath, port, check)) {
         m_nReady = *ready;
         EndDialog(IDOK);

@@ -5,6 +5,7 @@
 #include "Controls.h"
 #include "NetworkPrinters.h"
 #include "PrinterCheck.h"
+#include "PrinterTests.h"
 #include "TaskStyleDialog.h"
 
 #include <functional>
@@ -35,10 +36,9 @@ private:
     void OnTest();
     // The chosen printer's port, or nothing (and a box saying so).
     [[nodiscard]] std::optional<printer::TcpPortSpec> ChosenPrinter();
-    const printer::PrinterCheck &Check(const printer::PortSpec &port);
 
     std::string m_iniPath;
     Search m_search;
     std::vector<lomex::PrinterNetSettings> m_printers;
-    std::optional<printer::PrinterCheck> m_lastCheck;
+    PrinterTests m_tests;
 };
