@@ -55,16 +55,23 @@ bool PrintSample(printer::Connection &connection, const std::string &port, const
     return true;
 }
 
+// The port given, else the one saved in the settings file; nothing (and a notice) when neither.
+std::optional<printer::PortSpec> PortToUse(const std::optional<printer::PortSpec> &given,
+                                           const std::optional<std::string> &iniPath)
+{
+    if (given)
+        return given;
+    std::optional<printer::PortSpec> saved = iniPath ? tasksettings::ReadPort(*iniPath) : std::nullopt;
+    if (!saved)
+        std::cerr << "printer-cli: no port is set up in " << iniPath.value_or("") << ": give --port SPEC\n";
+    return saved;
+}
+
 int Ask(const printer::cli::AskRequest &request)
 {
-    std::optional<printer::PortSpec> spec = request.port;
-    if (!spec) {
-        spec = tasksettings::ReadPort(*request.iniPath);
-        if (!spec) {
-            std::cerr << "printer-cli: no port is set up in " << *request.iniPath << ": give --port SPEC\n";
-            return kExitUsage;
-        }
-    }
+    const std::optional<printer::PortSpec> spec = PortToUse(request.port, request.iniPath);
+    if (!spec)
+        return kExitUsage;
     const std::string port = printer::FormatPortSpec(*spec);
     try {
         const auto connection = printer::OpenConnection(*spec, platform::posix::Clock::now() + printer::kConnectTime);
@@ -120,11 +127,9 @@ int StoreLogo(const printer::cli::LogoRequest &request)
         return kExitDone;
     }
 
-    std::optional<printer::PortSpec> spec = request.port;
-    if (!spec && !(spec = tasksettings::ReadPort(*request.iniPath))) {
-        std::cerr << "printer-cli: no port is set up in " << *request.iniPath << ": give --port SPEC\n";
+    const std::optional<printer::PortSpec> spec = PortToUse(request.port, request.iniPath);
+    if (!spec)
         return kExitUsage;
-    }
     const std::string port = printer::FormatPortSpec(*spec);
     try {
         // Refused before anything is sent: nothing half-stored.
