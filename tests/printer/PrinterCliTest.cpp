@@ -183,10 +183,7 @@ TEST(PrinterCli, APortThatAnsweredIsSavedInTheSettingsFileAndUsedFromThere)
 // is asked for its status after.
 TEST(PrinterCli, SamplePrintsOnlyOnAReadyPrinter)
 {
-    FakePrinter::Script coverOpen = FakePrinter::Healthy();
-    coverOpen.answers[{0x10, 0x04, 1}] = "\x1A"; // offline
-    coverOpen.answers[{0x10, 0x04, 2}] = "\x16"; // cover open
-    const FakePrinter closed(coverOpen);
+    const FakePrinter closed(FakePrinter::CoverOpen());
     const ProcessRun refused = RunCli("sample --port tcp:127.0.0.1:" + std::to_string(closed.Port()));
     EXPECT_EQ(refused.exitCode, 1);
     EXPECT_THAT(refused.err, HasSubstr("the printer cannot print now: offline: cover open"));

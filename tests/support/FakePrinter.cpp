@@ -135,3 +135,11 @@ FakePrinter::Script FakePrinter::Healthy()
              {{0x1D, 'I', 0x41}, "_2.01\0"s},
              {{0x1D, 'I', 0x43}, "_R-80\0"s}}};
 }
+
+FakePrinter::Script FakePrinter::CoverOpen()
+{
+    Script script = Healthy();
+    script.answers[{0x10, 0x04, 1}] = "\x1A"; // offline
+    script.answers[{0x10, 0x04, 2}] = "\x16"; // cover open
+    return script;
+}

@@ -28,6 +28,8 @@ public:
 
     // A ready printer: online, no fault, paper present; firmware "2.01", model "R-80", no maker.
     static Script Healthy();
+    // The same printer with its cover open: offline.
+    static Script CoverOpen();
 
     // On a loopback TCP port.
     explicit FakePrinter(Script script);

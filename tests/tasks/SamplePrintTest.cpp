@@ -74,9 +74,6 @@ TEST_F(SamplePrint, TheReceiptGoesToTheSavedPrinterOnThePaperChosen)
 // Offline, out of paper, silent, or no port at all: said plainly, and nothing is printed.
 TEST_F(SamplePrint, WhatKeepsThePrinterFromPrintingIsSaid)
 {
-    FakePrinter::Script coverOpen = FakePrinter::Healthy();
-    coverOpen.answers[{0x10, 0x04, 1}] = "\x1A";
-    coverOpen.answers[{0x10, 0x04, 2}] = "\x16";
     FakePrinter::Script paperOut = FakePrinter::Healthy();
     paperOut.answers[{0x10, 0x04, 4}] = "\x7E";
     const struct {
@@ -84,7 +81,7 @@ TEST_F(SamplePrint, WhatKeepsThePrinterFromPrintingIsSaid)
         FakePrinter::Script script;
         const char *said;
     } cases[] = {
-        {"cover open", coverOpen, "the printer cannot print now: offline: cover open"},
+        {"cover open", FakePrinter::CoverOpen(), "the printer cannot print now: offline: cover open"},
         {"paper out", paperOut, "paper end"},
         {"silent", FakePrinter::Script{}, "does not answer the status request"},
     };
