@@ -5,6 +5,7 @@
 #include "LogoSetupTemplate.h"
 #include "OpenConnection.h"
 #include "PrinterQueries.h"
+#include "StoreGraphics.h"
 #include "TaskSettings.h"
 
 #include <QLabel>
@@ -177,8 +178,7 @@ void CLogoSetupDlg::OnStore()
     const bool stored = WithPrinter(QStringLiteral("The logo is not stored"), [&](printer::Connection &printer) {
         // Made before anything is sent: a logo the printer cannot keep is refused whole.
         const auto define = printer::escpos::DefineStoredGraphics(*key, logo.width, logo.height, logo.rows);
-        printer.Send(define, printer::SendDeadline(define.size()));
-        printer::QueryStatus(printer); // it took the whole of it
+        printer::StoreGraphics(printer, define);
     });
     if (!stored)
         return;

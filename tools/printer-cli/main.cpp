@@ -8,6 +8,7 @@
 #include "PrinterCliOutput.h"
 #include "PrinterQueries.h"
 #include "SamplePrint.h"
+#include "StoreGraphics.h"
 #include "TaskSettings.h"
 
 #include <QByteArray>
@@ -137,8 +138,7 @@ int StoreLogo(const printer::cli::LogoRequest &request)
             printer::escpos::DefineStoredGraphics(request.key, mono.width, mono.height, mono.rows);
         const auto connection = printer::OpenConnection(*spec, platform::posix::Clock::now() + printer::kConnectTime);
         printer::QueryStatus(*connection); // a printer that does not answer gets nothing
-        connection->Send(define, printer::SendDeadline(define.size()));
-        printer::QueryStatus(*connection); // and it took the whole of it
+        printer::StoreGraphics(*connection, define);
         std::cout << port << "\tstored\t" << request.key << '\t' << size << '\n';
         // The sample print and the tasks find the logo by the key kept beside the port.
         if (request.iniPath && !tasksettings::WriteLogoKey(*request.iniPath, request.key)) {
