@@ -61,6 +61,10 @@ private:
 class CStatic : public CWnd {};
 class CEdit : public CWnd {};
 
+// A check box's states, as SetCheck and GetCheck take them.
+inline constexpr int BST_UNCHECKED = 0;
+inline constexpr int BST_CHECKED = 1;
+
 class CButton : public CWnd {
 public:
     void SetCheck(int check);

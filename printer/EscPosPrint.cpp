@@ -6,6 +6,7 @@ namespace printer::escpos {
 namespace {
 
 constexpr std::uint8_t ESC = 0x1B;
+constexpr std::uint8_t FS = 0x1C;
 constexpr std::uint8_t GS = 0x1D;
 
 Bytes Command(std::initializer_list<std::uint8_t> bytes)
@@ -190,6 +191,52 @@ Bytes DeleteStoredGraphics(std::string_view key)
 Bytes ListStoredGraphicsKeys()
 {
     return StoredGraphicsFunction(64, {'K', 'C'});
+}
+
+Bytes StoredGraphicsFreeRequest()
+{
+    return StoredGraphicsFunction(51, {});
+}
+
+Bytes DefineBitImage(int width, int height, const std::vector<std::uint8_t> &rows)
+{
+    if (width < 1 || width > kMaxBitImageWidth || height < 1 || height > kMaxBitImageHeight)
+        throw GraphicsError{"the printer stores bit images of 1 to " + std::to_string(kMaxBitImageWidth) + " x 1 to " +
+                            std::to_string(kMaxBitImageHeight) + " dots; this one is " + std::to_string(width) + " x " +
+                            std::to_string(height)};
+    const std::size_t rowBytes = static_cast<std::size_t>((width + 7) / 8);
+    if (rows.size() != rowBytes * static_cast<std::size_t>(height))
+        throw GraphicsError{"the rows do not match the bit image's size"};
+    const int bytesHigh = (height + 7) / 8;
+    const int columns = static_cast<int>(rowBytes) * 8;
+    Bytes bytes{
+        FS, 'q', 1, Low(static_cast<int>(rowBytes)), High(static_cast<int>(rowBytes)), Low(bytesHigh), High(bytesHigh)};
+    // Column by column from the left, each column's bytes from the top, the top dot in the high bit.
+    bytes.reserve(bytes.size() + static_cast<std::size_t>(columns) * static_cast<std::size_t>(bytesHigh));
+    for (int x = 0; x < columns; ++x) {
+        const std::size_t column = static_cast<std::size_t>(x / 8);
+        const unsigned mask = 0x80u >> (x % 8);
+        for (int band = 0; band < bytesHigh; ++band) {
+            unsigned byte = 0;
+            for (int dot = 0; dot < 8; ++dot) {
+                const int y = band * 8 + dot;
+                if (y < height && (rows[static_cast<std::size_t>(y) * rowBytes + column] & mask) != 0)
+                    byte |= 0x80u >> dot;
+            }
+            bytes.push_back(static_cast<std::uint8_t>(byte));
+        }
+    }
+    return bytes;
+}
+
+Bytes PrintBitImage()
+{
+    return {FS, 'p', 1, 0};
+}
+
+Bytes PrintStoredLogo(const StoredLogo &logo)
+{
+    return logo.form == StoredLogo::Form::BitImage ? PrintBitImage() : PrintStoredGraphics(logo.key);
 }
 
 Receipt &Receipt::operator<<(const Bytes &command)

@@ -54,7 +54,26 @@ struct GraphicsError {
 Bytes DefineStoredGraphics(std::string_view key, int width, int height, const std::vector<std::uint8_t> &rows);
 Bytes PrintStoredGraphics(std::string_view key); // at its own size
 Bytes DeleteStoredGraphics(std::string_view key);
+// Answered by the keys, up to 40 a block; the host acknowledges each block (ACK) to get the next.
 Bytes ListStoredGraphicsKeys();
+// Answered by the room left for graphics, in bytes, as decimal text.
+Bytes StoredGraphicsFreeRequest();
+
+// The older non-volatile bit image (FS q) for printers without stored graphics: one image, number
+// 1, replacing every bit image the printer kept. Width and height are rounded up to whole bytes.
+inline constexpr int kMaxBitImageWidth = 1023 * 8;
+inline constexpr int kMaxBitImageHeight = 288 * 8;
+Bytes DefineBitImage(int width, int height, const std::vector<std::uint8_t> &rows);
+Bytes PrintBitImage(); // FS p 1, at its own size
+
+// A logo kept in the printer: a stored graphic under its key, or the older bit image.
+struct StoredLogo {
+    enum class Form : std::uint8_t { Graphics, BitImage };
+    Form form = Form::Graphics;
+    std::string key; // of the graphic; a bit image has none
+    bool operator==(const StoredLogo &) const = default;
+};
+Bytes PrintStoredLogo(const StoredLogo &logo);
 
 class Receipt {
 public:

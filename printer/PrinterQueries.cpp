@@ -1,5 +1,8 @@
 #include "PrinterQueries.h"
 
+#include "EscPosPrint.h"
+
+#include <algorithm>
 #include <array>
 #include <cstdio>
 
@@ -31,24 +34,47 @@ std::uint8_t AskStatus(Connection &connection, escpos::StatusKind kind, std::chr
     return answer;
 }
 
-// The raw answer up to and with its NUL; nothing when none came in time.
-std::optional<std::string> AskIdentity(Connection &connection, escpos::IdentityKind kind,
-                                       std::chrono::milliseconds answerTime)
+// The answer to `request` up to and with its NUL, read a byte at a time so that nothing after it is
+// taken; nothing when none came in time. Past `longest` bytes it is not an answer.
+std::optional<std::string> AskForText(Connection &connection, std::span<const std::uint8_t> request,
+                                      std::chrono::milliseconds answerTime, std::size_t longest = kLongestAnswer)
 {
-    const auto request = escpos::IdentityRequest(kind);
-    connection.Send(request, Clock::now() + answerTime);
+    if (!request.empty())
+        connection.Send(request, Clock::now() + answerTime);
     const auto deadline = Clock::now() + answerTime;
     std::string answer;
     while (answer.empty() || answer.back() != '\0') {
-        std::array<std::uint8_t, kLongestAnswer> buffer{};
-        const std::size_t n = connection.Receive(buffer, deadline);
-        if (n == 0)
+        std::uint8_t byte = 0;
+        if (connection.Receive({&byte, 1}, deadline) == 0)
             return answer.empty() ? std::nullopt : std::optional<std::string>(answer);
-        answer.append(reinterpret_cast<const char *>(buffer.data()), n);
-        if (answer.size() > kLongestAnswer)
+        answer += static_cast<char>(byte);
+        if (answer.size() > longest)
             break;
     }
     return answer;
+}
+
+std::optional<std::string> AskIdentity(Connection &connection, escpos::IdentityKind kind,
+                                       std::chrono::milliseconds answerTime)
+{
+    return AskForText(connection, escpos::IdentityRequest(kind), answerTime);
+}
+
+// The non-volatile memory's answers: 0x37, what is answered, the data, NUL.
+constexpr char kMemoryAnswer = 0x37;
+constexpr char kFreeAnswer = 0x31;
+constexpr char kKeyListAnswer = 0x72;
+constexpr char kLastBlock = 0x40;
+constexpr char kMoreBlocks = 0x41;
+constexpr std::uint8_t kAck = 0x06;
+// 40 keys a block; no printer keeps more keys than there are two-character ones.
+constexpr std::size_t kLongestKeyBlock = 3 + 80 + 1;
+constexpr int kMostKeyBlocks = 95 * 95 / 40 + 1;
+
+ConnectionError NotAnAnswer(const Connection &connection, const char *what)
+{
+    return ConnectionError(connection.Describe() + ": the printer's answer to the " + what +
+                           " request is not one a printer sends");
 }
 
 } // namespace
@@ -88,6 +114,62 @@ PrinterIdentity QueryIdentity(Connection &connection, std::chrono::milliseconds 
     if (!answered)
         throw ConnectionError(connection.Describe() + ": the printer does not answer the identity request (GS I)");
     return identity;
+}
+
+void AskInTurn(Connection &connection, std::chrono::milliseconds answerTime)
+{
+    connection.Discard();
+    if (!AskIdentity(connection, escpos::IdentityKind::Firmware, answerTime))
+        throw ConnectionError(connection.Describe() + ": the printer does not answer after what was sent");
+}
+
+std::optional<std::size_t> QueryStoredGraphicsFree(Connection &connection, std::chrono::milliseconds answerTime)
+{
+    connection.Discard();
+    const std::optional<std::string> answer = AskForText(connection, escpos::StoredGraphicsFreeRequest(), answerTime);
+    if (!answer)
+        return std::nullopt;
+    const std::string_view digits = std::string_view(*answer).substr(std::min<std::size_t>(2, answer->size()));
+    const bool framed = answer->size() >= 4 && (*answer)[0] == kMemoryAnswer && (*answer)[1] == kFreeAnswer &&
+                        answer->back() == '\0' && answer->size() <= 2 + 10 + 1;
+    if (!framed || !std::all_of(digits.begin(), digits.end() - 1, [](char c) { return c >= '0' && c <= '9'; }))
+        throw NotAnAnswer(connection, "free memory");
+    return static_cast<std::size_t>(std::stoull(std::string(digits.substr(0, digits.size() - 1))));
+}
+
+std::optional<std::vector<std::string>> QueryStoredGraphicsKeys(Connection &connection,
+                                                                std::chrono::milliseconds answerTime)
+{
+    connection.Discard();
+    std::vector<std::string> keys;
+    const escpos::Bytes list = escpos::ListStoredGraphicsKeys();
+    std::span<const std::uint8_t> request = list; // the first block is asked for, the next acknowledged
+    for (int block = 0; block < kMostKeyBlocks; ++block) {
+        const std::optional<std::string> answer = AskForText(connection, request, answerTime, kLongestKeyBlock);
+        if (!answer) {
+            if (block == 0)
+                return std::nullopt;
+            throw ConnectionError(connection.Describe() + ": the printer stopped in the middle of its key list");
+        }
+        const bool framed = answer->size() >= 4 && answer->size() % 2 == 0 && (*answer)[0] == kMemoryAnswer &&
+                            (*answer)[1] == kKeyListAnswer &&
+                            ((*answer)[2] == kLastBlock || (*answer)[2] == kMoreBlocks) && answer->back() == '\0';
+        if (!framed)
+            throw NotAnAnswer(connection, "key list");
+        for (std::size_t at = 3; at + 1 < answer->size(); at += 2) {
+            std::string key = answer->substr(at, 2);
+            if (!escpos::IsStoredGraphicsKey(key))
+                throw NotAnAnswer(connection, "key list");
+            keys.push_back(std::move(key));
+        }
+        // Every block is acknowledged: after the last one the printer waits for it too.
+        static constexpr std::uint8_t kAcknowledge[] = {kAck};
+        connection.Send(kAcknowledge, Clock::now() + answerTime);
+        if ((*answer)[2] == kLastBlock)
+            return keys;
+        request = {};
+    }
+    throw NotAnAnswer(connection, "key list");
 }
 
 } // namespace printer

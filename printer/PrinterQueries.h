@@ -7,6 +7,7 @@
 #include <chrono>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace printer {
 
@@ -37,5 +38,19 @@ struct PrinterIdentity {
 // The printer's own texts. A printer may leave one out; ConnectionError when it answers none of
 // them or answers one with something that is not a text.
 PrinterIdentity QueryIdentity(Connection &connection, std::chrono::milliseconds answerTime = kAnswerTime);
+
+// A question the printer answers only once it has carried out everything sent before (its firmware
+// text): ConnectionError when no answer comes by `answerTime`.
+void AskInTurn(Connection &connection, std::chrono::milliseconds answerTime);
+
+// The room left for stored graphics, in bytes; nothing when the printer does not say (printers
+// without stored graphics). ConnectionError when it answers with something else.
+std::optional<std::size_t> QueryStoredGraphicsFree(Connection &connection,
+                                                   std::chrono::milliseconds answerTime = kAnswerTime);
+
+// The keys of the stored graphics, in the printer's order; nothing when the printer does not list
+// them. ConnectionError when it answers with something that is not a key list.
+std::optional<std::vector<std::string>> QueryStoredGraphicsKeys(Connection &connection,
+                                                                std::chrono::milliseconds answerTime = kAnswerTime);
 
 } // namespace printer

@@ -64,7 +64,7 @@ std::optional<Bytes> BuildSampleReceipt(const SampleOptions &options)
                                    [&](const CodePageLetters &entry) { return entry.page.table == options.codePage; });
     if (page == std::end(kCodePages))
         return std::nullopt;
-    if (options.logoKey && !IsStoredGraphicsKey(*options.logoKey))
+    if (options.logo && options.logo->form == StoredLogo::Form::Graphics && !IsStoredGraphicsKey(options.logo->key))
         return std::nullopt;
     const std::size_t columns = options.paperWidthMm == 80 ? 48 : 32;
     const std::string rule(columns, '-');
@@ -72,8 +72,8 @@ std::optional<Bytes> BuildSampleReceipt(const SampleOptions &options)
     Receipt r;
     r << Initialise() << SelectCodePage(static_cast<std::uint8_t>(page->page.table));
     r << Align(Alignment::Centre);
-    if (options.logoKey)
-        r << PrintStoredGraphics(*options.logoKey);
+    if (options.logo)
+        r << PrintStoredLogo(*options.logo);
     r << Emphasised(true) << CharacterSize(2, 2) << "SAMPLE\n";
     r << CharacterSize(1, 1) << Emphasised(false) << "Printer set-up tools\n" << rule << "\n";
 

@@ -15,8 +15,8 @@ struct SampleOptions {
     int paperWidthMm = 80; // 80 (48 columns of Font A) or 58 (32)
     // An ESC t table of SampleCodePages(); the receipt shows a line of its own letters.
     int codePage = 0;
-    // The key of the logo stored in the printer, printed at the top; none: no logo.
-    std::optional<std::string> logoKey;
+    // The logo stored in the printer, printed at the top; none: no logo.
+    std::optional<escpos::StoredLogo> logo;
 };
 
 struct SampleCodePage {

@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -21,6 +22,7 @@ namespace {
 
 const char *const kPortKey = "Port/Spec";
 const char *const kLogoKey = "Logo/Key";
+const char *const kLogoBitImage = "Logo/BitImage";
 
 // The path is taken as the bytes it is on disk: a working directory's name need not be UTF-8,
 // which Qt's file names cannot carry. QSettings only ever sees a copy in a folder of its own.
@@ -85,8 +87,13 @@ std::optional<std::string> ReadValue(const std::string &iniPath, const char *key
     return text.toStdString();
 }
 
-// Sets `key` (or removes it when `value` is nothing), keeping everything else in the file.
-bool WriteValue(const std::string &iniPath, const char *key, const std::optional<std::string> &value)
+struct Setting {
+    const char *key;
+    std::optional<std::string> value; // nothing: removed
+};
+
+// Sets the keys in one write (or removes those without a value), keeping everything else.
+bool WriteValues(const std::string &iniPath, std::initializer_list<Setting> changes)
 {
     if (iniPath.empty())
         return false;
@@ -106,10 +113,12 @@ bool WriteValue(const std::string &iniPath, const char *key, const std::optional
             return false;
         {
             QSettings settings(scratch.Path(), QSettings::IniFormat);
-            if (value)
-                settings.setValue(key, QString::fromStdString(*value));
-            else
-                settings.remove(key);
+            for (const Setting &change : changes) {
+                if (change.value)
+                    settings.setValue(change.key, QString::fromStdString(*change.value));
+                else
+                    settings.remove(change.key);
+            }
             settings.sync();
             if (settings.status() != QSettings::NoError)
                 return false;
@@ -153,21 +162,28 @@ std::optional<printer::PortSpec> ReadPort(const std::string &iniPath)
 
 bool WritePort(const std::string &iniPath, const printer::PortSpec &port)
 {
-    return WriteValue(iniPath, kPortKey, printer::FormatPortSpec(port));
+    return WriteValues(iniPath, {{kPortKey, printer::FormatPortSpec(port)}});
 }
 
-std::optional<std::string> ReadLogoKey(const std::string &iniPath)
+std::optional<printer::escpos::StoredLogo> ReadLogo(const std::string &iniPath)
 {
-    const std::optional<std::string> key = ReadValue(iniPath, kLogoKey);
+    using printer::escpos::StoredLogo;
     // Only a key the printer takes.
-    if (!key || !printer::escpos::IsStoredGraphicsKey(*key))
-        return std::nullopt;
-    return key;
+    if (const std::optional<std::string> key = ReadValue(iniPath, kLogoKey);
+        key && printer::escpos::IsStoredGraphicsKey(*key))
+        return StoredLogo{StoredLogo::Form::Graphics, *key};
+    if (ReadValue(iniPath, kLogoBitImage) == "1")
+        return StoredLogo{StoredLogo::Form::BitImage, {}};
+    return std::nullopt;
 }
 
-bool WriteLogoKey(const std::string &iniPath, const std::optional<std::string> &key)
+bool WriteLogo(const std::string &iniPath, const std::optional<printer::escpos::StoredLogo> &logo)
 {
-    return WriteValue(iniPath, kLogoKey, key);
+    using printer::escpos::StoredLogo;
+    const bool bitImage = logo && logo->form == StoredLogo::Form::BitImage;
+    const bool graphics = logo && logo->form == StoredLogo::Form::Graphics;
+    return WriteValues(iniPath, {{kLogoKey, graphics ? std::optional<std::string>(logo->key) : std::nullopt},
+                                 {kLogoBitImage, bitImage ? std::optional<std::string>("1") : std::nullopt}});
 }
 
 } // namespace tasksettings

@@ -13,10 +13,19 @@
 
 namespace {
 
+using printer::escpos::StoredLogo;
+
 const QString kCaption = QStringLiteral("Logo set-up");
 constexpr logo::Dither kMethods[] = {logo::Dither::FloydSteinberg, logo::Dither::Atkinson, logo::Dither::Ordered,
                                      logo::Dither::Threshold};
 constexpr const char *kMethodNames[] = {"Floyd-Steinberg", "Atkinson", "Ordered", "Threshold"};
+
+// How the dialog names a stored logo.
+QString LogoName(const StoredLogo &logo)
+{
+    return logo.form == StoredLogo::Form::BitImage ? QStringLiteral("the older bit image")
+                                                   : QString::fromStdString(logo.key);
+}
 
 } // namespace
 
@@ -28,6 +37,7 @@ CLogoSetupDlg::CLogoSetupDlg(std::string iniPath, ChoosePicture choose)
     OnCommandId(IDC_STORE, &CLogoSetupDlg::OnStore);
     OnCommandId(IDC_PRINT_LOGO, &CLogoSetupDlg::OnPrint);
     OnCommandId(IDC_DELETE, &CLogoSetupDlg::OnDelete);
+    OnCommandId(IDC_LIST_LOGOS, &CLogoSetupDlg::OnListLogos);
     MapNotify(IDC_LOGO_PAPER, CBN_SELCHANGE, [this](int) { OnUpdatePreview(); });
     MapNotify(IDC_DITHER, CBN_SELCHANGE, [this](int) { OnUpdatePreview(); });
 }
@@ -37,6 +47,7 @@ void CLogoSetupDlg::DoDataExchange(CDataExchange *pDX)
     TaskStyleDialog::DoDataExchange(pDX);
     DDX_Control(pDX, IDC_LOGO_PAPER, m_cbPaper);
     DDX_Control(pDX, IDC_DITHER, m_cbDither);
+    DDX_Control(pDX, IDC_OLDER_FORM, m_chkOlderForm);
 }
 
 BOOL CLogoSetupDlg::OnInitDialog()
@@ -49,8 +60,12 @@ BOOL CLogoSetupDlg::OnInitDialog()
     for (const char *name : kMethodNames)
         m_cbDither.AddString(QString::fromUtf8(name));
     m_cbDither.SetCurSel(0);
-    if (const std::optional<std::string> key = tasksettings::ReadLogoKey(m_iniPath))
-        SetDlgItemText(IDC_KEY, QString::fromStdString(*key));
+    if (const auto stored = tasksettings::ReadLogo(m_iniPath)) {
+        if (stored->form == StoredLogo::Form::BitImage)
+            m_chkOlderForm.SetCheck(BST_CHECKED);
+        else
+            SetDlgItemText(IDC_KEY, QString::fromStdString(stored->key));
+    }
     if (auto *preview = GetDlgItemAs<QLabel>(IDC_PREVIEW)) {
         preview->setAlignment(Qt::AlignCenter);
         preview->setFrameShape(QFrame::Box);
@@ -95,14 +110,16 @@ std::optional<logo::LogoOptions> CLogoSetupDlg::Options()
     return options;
 }
 
-std::optional<std::string> CLogoSetupDlg::Key()
+std::optional<StoredLogo> CLogoSetupDlg::Logo()
 {
+    if (m_chkOlderForm.GetCheck() == BST_CHECKED)
+        return StoredLogo{StoredLogo::Form::BitImage, {}};
     const std::string key = GetDlgItemText(IDC_KEY).toStdString();
     if (!printer::escpos::IsStoredGraphicsKey(key)) {
         MessageBox(QStringLiteral("The key is two letters or digits, as L1."), kCaption);
         return std::nullopt;
     }
-    return key;
+    return StoredLogo{StoredLogo::Form::Graphics, key};
 }
 
 void CLogoSetupDlg::OnChoose()
@@ -171,57 +188,89 @@ void CLogoSetupDlg::OnStore()
         MessageBox(QStringLiteral("Choose a picture first."), kCaption);
         return;
     }
-    const std::optional<std::string> key = Key();
-    if (!key)
+    const std::optional<StoredLogo> target = Logo();
+    if (!target)
         return;
     const logo::MonoImage logo = *m_logo;
+    const bool olderForm = target->form == StoredLogo::Form::BitImage;
     const bool stored = WithPrinter(QStringLiteral("The logo is not stored"), [&](printer::Connection &printer) {
         // Made before anything is sent: a logo the printer cannot keep is refused whole.
-        const auto define = printer::escpos::DefineStoredGraphics(*key, logo.width, logo.height, logo.rows);
-        printer::StoreGraphics(printer, define);
+        if (olderForm) {
+            printer::StoreBitImage(printer, printer::escpos::DefineBitImage(logo.width, logo.height, logo.rows));
+        } else {
+            const auto define = printer::escpos::DefineStoredGraphics(target->key, logo.width, logo.height, logo.rows);
+            printer::StoreGraphics(printer, define, logo.rows.size());
+        }
     });
     if (!stored)
         return;
-    if (!tasksettings::WriteLogoKey(m_iniPath, *key)) {
+    if (!tasksettings::WriteLogo(m_iniPath, *target)) {
         MessageBox(QStringLiteral("The logo is stored in the printer as %1, but the settings file %2 could not be "
                                   "written: the sample print will not show it.")
-                       .arg(QString::fromStdString(*key), QString::fromStdString(m_iniPath)),
+                       .arg(LogoName(*target), QString::fromStdString(m_iniPath)),
                    kCaption);
     }
     Report(QStringLiteral("Stored in the printer as %1 (%2 x %3 dots).")
-               .arg(QString::fromStdString(*key))
+               .arg(LogoName(*target))
                .arg(logo.width)
                .arg(logo.height));
 }
 
 void CLogoSetupDlg::OnPrint()
 {
-    const std::optional<std::string> key = Key();
-    if (!key)
+    const std::optional<StoredLogo> target = Logo();
+    if (!target)
         return;
     printer::escpos::Receipt check;
     check << printer::escpos::Initialise() << printer::escpos::Align(printer::escpos::Alignment::Centre)
-          << printer::escpos::PrintStoredGraphics(*key) << printer::escpos::FeedLines(3)
+          << printer::escpos::PrintStoredLogo(*target) << printer::escpos::FeedLines(3)
           << printer::escpos::FeedAndCut(0);
     if (WithPrinter(QStringLiteral("The logo is not printed"), [&](printer::Connection &printer) {
             printer.Send(check.bytes(), printer::SendDeadline(check.bytes().size()));
         }))
-        Report(QStringLiteral("The logo %1 was sent to print.").arg(QString::fromStdString(*key)));
+        Report(QStringLiteral("The logo %1 was sent to print.").arg(LogoName(*target)));
 }
 
 void CLogoSetupDlg::OnDelete()
 {
-    const std::optional<std::string> key = Key();
-    if (!key)
+    const std::optional<StoredLogo> target = Logo();
+    if (!target)
         return;
-    if (MessageBox(QStringLiteral("Delete the logo %1 from the printer?").arg(QString::fromStdString(*key)), kCaption,
-                   MB_YESNO) != IDYES)
+    if (target->form == StoredLogo::Form::BitImage) {
+        // There is no command that deletes it.
+        MessageBox(QStringLiteral("A printer keeps its older bit image until another one is stored over it."),
+                   kCaption);
         return;
-    const auto erase = printer::escpos::DeleteStoredGraphics(*key);
+    }
+    if (MessageBox(QStringLiteral("Delete the logo %1 from the printer?").arg(LogoName(*target)), kCaption, MB_YESNO) !=
+        IDYES)
+        return;
+    const auto erase = printer::escpos::DeleteStoredGraphics(target->key);
     if (!WithPrinter(QStringLiteral("The logo is not deleted"),
                      [&](printer::Connection &printer) { printer.Send(erase, printer::SendDeadline(erase.size())); }))
         return;
-    if (tasksettings::ReadLogoKey(m_iniPath) == key)
-        tasksettings::WriteLogoKey(m_iniPath, std::nullopt);
-    Report(QStringLiteral("The logo %1 is deleted.").arg(QString::fromStdString(*key)));
+    if (tasksettings::ReadLogo(m_iniPath) == target)
+        tasksettings::WriteLogo(m_iniPath, std::nullopt);
+    Report(QStringLiteral("The logo %1 is deleted.").arg(LogoName(*target)));
+}
+
+void CLogoSetupDlg::OnListLogos()
+{
+    std::optional<std::vector<std::string>> keys;
+    std::optional<std::size_t> free;
+    if (!WithPrinter(QStringLiteral("The logos are not listed"), [&](printer::Connection &printer) {
+            keys = printer::QueryStoredGraphicsKeys(printer);
+            free = printer::QueryStoredGraphicsFree(printer);
+        }))
+        return;
+    QStringList names;
+    for (const std::string &key : keys.value_or(std::vector<std::string>{}))
+        names << QStringLiteral("\"%1\"").arg(QString::fromStdString(key));
+    const QString room = free ? QStringLiteral(" (%1 bytes free)").arg(*free) : QString();
+    if (!keys)
+        Report(QStringLiteral("The printer does not list its logos%1.").arg(room));
+    else if (names.isEmpty())
+        Report(QStringLiteral("The printer keeps no logos%1.").arg(room));
+    else
+        Report(QStringLiteral("Stored in the printer: %1%2.").arg(names.join(QStringLiteral(", ")), room));
 }

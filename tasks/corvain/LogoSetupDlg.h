@@ -1,11 +1,13 @@
 #pragma once
 // Logo set-up: a picture, seen as the printer will print it (at the paper's width, in black and
 // white by the method and settings chosen), stored in the printer's non-volatile memory under a
-// key, printed to check, or deleted. The key of the stored logo goes into the settings file, so
-// the sample print puts it on its receipt. Nothing that failed half-way is reported as stored.
+// key (or in the older form), printed to check, deleted, listed. Which logo is stored goes into the
+// settings file, so the sample print puts it on its receipt. Nothing that failed half-way, and
+// nothing the printer has no room for, is reported as stored.
 
 #include "Connection.h"
 #include "Controls.h"
+#include "EscPosPrint.h"
 #include "LogoPicture.h"
 #include "TaskStyleDialog.h"
 
@@ -26,6 +28,7 @@ public:
 
     CComboBox m_cbPaper;
     CComboBox m_cbDither;
+    CButton m_chkOlderForm;
 
 protected:
     void DoDataExchange(CDataExchange *pDX) override;
@@ -36,10 +39,12 @@ private:
     void OnStore();
     void OnPrint();
     void OnDelete();
+    void OnListLogos();
 
     // The settings the controls hold, or nothing (and a box saying which is wrong).
     [[nodiscard]] std::optional<logo::LogoOptions> Options();
-    [[nodiscard]] std::optional<std::string> Key();
+    // The logo the key field or the older form names, or nothing (and a box).
+    [[nodiscard]] std::optional<printer::escpos::StoredLogo> Logo();
     // Opens the saved port and runs `talk`; a box says why when the printer cannot be reached,
     // does not answer or stops taking bytes. True when `talk` ran to its end.
     bool WithPrinter(const QString &failure, const std::function<void(printer::Connection &)> &talk);

@@ -26,17 +26,20 @@ constexpr DialogControl kControls[] = {
     {IDC_CONTRAST, ControlKind::Edit, "0", {228, 128, 40, 13}, kNumber},
     {IDC_STATIC, ControlKind::StaticText, "Key", {184, 148, 42, 8}, kShown},
     {IDC_KEY, ControlKind::Edit, "L1", {228, 146, 40, 13}, kNumber},
-    {IDC_UPDATE, ControlKind::PushButton, "Preview", {228, 166, 56, 15}, kInput},
+    // Printers without stored graphics keep one older bit image, which has no key.
+    {IDC_OLDER_FORM, ControlKind::CheckBox, "Older form (FS q)", {184, 164, 126, 10}, kInput},
+    {IDC_UPDATE, ControlKind::PushButton, "Preview", {228, 178, 56, 15}, kInput},
     // Two lines: what was done or why not.
-    {IDC_LOGO_STATUS, ControlKind::StaticText, "", {16, 190, 294, 18}, kShown | SS_NOPREFIX},
-    {IDC_STORE, ControlKind::PushButton, "Store", {16, 214, 56, 16}, kInput},
-    {IDC_PRINT_LOGO, ControlKind::PushButton, "Print", {78, 214, 56, 16}, kInput},
-    {IDC_DELETE, ControlKind::PushButton, "Delete", {140, 214, 56, 16}, kInput},
-    {IDOK, ControlKind::PushButton, "Close", {254, 214, 56, 16}, kInput},
+    {IDC_LOGO_STATUS, ControlKind::StaticText, "", {16, 198, 294, 18}, kShown | SS_NOPREFIX},
+    {IDC_STORE, ControlKind::PushButton, "Store", {16, 222, 50, 16}, kInput},
+    {IDC_PRINT_LOGO, ControlKind::PushButton, "Print", {70, 222, 50, 16}, kInput},
+    {IDC_DELETE, ControlKind::PushButton, "Delete", {124, 222, 50, 16}, kInput},
+    {IDC_LIST_LOGOS, ControlKind::PushButton, "Stored...", {178, 222, 50, 16}, kInput},
+    {IDOK, ControlKind::PushButton, "Close", {254, 222, 56, 16}, kInput},
     // Last in the tab order: the dialog opens with the focus on its first field, not on closing.
     {IDC_CAPTION_CLOSE, ControlKind::PushButton, "E", {294, 6, 20, 15}, kInput},
 };
 } // namespace
 
-const DialogTemplate kLogoSetupTemplate{IDD_LOGO_SETUP,        {320, 238}, "MS Shell Dlg", 9,
+const DialogTemplate kLogoSetupTemplate{IDD_LOGO_SETUP,        {320, 246}, "MS Shell Dlg", 9,
                                         WS_POPUP | WS_SYSMENU, 0,          kControls,      kTaskModule};

@@ -1,6 +1,7 @@
 #pragma once
 // The logo set-up dialog's template: the picture and its preview as the printer will print it,
-// the paper, the way to black and white and its settings, the key, and Store, Print, Delete.
+// the paper, the way to black and white and its settings, the key or the older form, and Store,
+// Print, Delete and the list of stored logos.
 
 #include "DialogTemplate.h"
 
@@ -19,5 +20,7 @@ inline constexpr int IDC_STORE = 3411;
 inline constexpr int IDC_PRINT_LOGO = 3412;
 inline constexpr int IDC_DELETE = 3413;
 inline constexpr int IDC_LOGO_STATUS = 3414;
+inline constexpr int IDC_OLDER_FORM = 3415;
+inline constexpr int IDC_LIST_LOGOS = 3416;
 
 extern const DialogTemplate kLogoSetupTemplate;

@@ -59,7 +59,7 @@ void CSamplePrintDlg::OnPrint()
     options.paperWidthMm = kPaperWidths[m_cbPaper.GetCurSel() == 1 ? 1 : 0];
     const int page = m_cbCodePage.GetCurSel();
     options.codePage = page >= 0 ? printer::SampleCodePages()[static_cast<std::size_t>(page)].table : 0;
-    options.logoKey = tasksettings::ReadLogoKey(m_iniPath);
+    options.logo = tasksettings::ReadLogo(m_iniPath);
 
     printer::SamplePrintResult result;
     QString problem;

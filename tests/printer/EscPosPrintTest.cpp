@@ -85,14 +85,18 @@ TEST(SampleReceipt, LinesFitThePaperAndTheTotalAddsUp)
     }
     EXPECT_FALSE(printer::BuildSampleReceipt({76, 0, {}}));
     EXPECT_FALSE(printer::BuildSampleReceipt({80, 5, {}}));
-    EXPECT_FALSE(printer::BuildSampleReceipt({80, 0, "LOGO"}));
+    using Form = printer::escpos::StoredLogo::Form;
+    EXPECT_FALSE(printer::BuildSampleReceipt({80, 0, printer::escpos::StoredLogo{Form::Graphics, "LOGO"}}));
 
-    const auto withLogo = printer::BuildSampleReceipt({80, 0, "L1"});
-    ASSERT_TRUE(withLogo);
-    const std::string text = Text(*withLogo);
-    const std::size_t logo = text.find(Text(PrintStoredGraphics("L1")));
-    EXPECT_NE(logo, std::string::npos);
-    EXPECT_LT(logo, text.find("SAMPLE")) << "the logo heads the receipt";
+    for (const auto &stored : {printer::escpos::StoredLogo{Form::Graphics, "L1"}, {Form::BitImage, {}}}) {
+        const auto withLogo = printer::BuildSampleReceipt({80, 0, stored});
+        ASSERT_TRUE(withLogo);
+        const std::string text = Text(*withLogo);
+        const std::size_t logo = text.find(Text(printer::escpos::PrintStoredLogo(stored)));
+        EXPECT_NE(logo, std::string::npos);
+        EXPECT_LT(logo, text.find("SAMPLE")) << "the logo heads the receipt";
+    }
+    EXPECT_EQ(Text(printer::escpos::PrintStoredLogo({Form::BitImage, {}})), std::string("\x1Cp\x01\x00", 4));
     EXPECT_EQ(Text(*printer::BuildSampleReceipt({80, 0, {}})).find("\x1D(L"), std::string::npos);
 }
 
@@ -121,4 +125,28 @@ TEST(EscPosPrint, StoredGraphicsCountTheirBytesAndRefuseWhatThePrinterCannotKeep
                  {"L1", 8, 2305, 2305}, {"L1", 8193, 1, 1025}, {"L1", 16, 1, 1}};
     for (const auto &c : wrong)
         EXPECT_THROW(DefineStoredGraphics(c.key, c.width, c.height, Bytes(c.rows)), GraphicsError) << c.width;
+}
+
+// The older bit image: rounded up to whole bytes both ways and sent column by column, each column's
+// bytes from the top with the top dot in the high bit.
+TEST(EscPosPrint, ABitImageIsSentByColumnsWithTheTopDotHigh)
+{
+    // 10 x 3 dots: the top row's first dot, the middle row's tenth, the bottom row's first two.
+    const Bytes rows{0x80, 0x00, 0x00, 0x40, 0xC0, 0x00};
+    const Bytes define = DefineBitImage(10, 3, rows);
+    ASSERT_EQ(define.size(), 7u + 16u * 1u) << "2 bytes wide, 1 byte high: 16 columns of 1 byte";
+    EXPECT_EQ(Bytes(define.begin(), define.begin() + 7), Of({0x1C, 'q', 1, 2, 0, 1, 0}));
+    Bytes columns(16, 0);
+    columns[0] = 0x80 | 0x20; // top and bottom dot
+    columns[1] = 0x20;        // bottom dot
+    columns[9] = 0x40;        // middle dot
+    EXPECT_EQ(Bytes(define.begin() + 7, define.end()), columns);
+    EXPECT_EQ(StoredGraphicsFreeRequest(), Of({0x1D, '(', 'L', 2, 0, 48, 51}));
+
+    EXPECT_NO_THROW(DefineBitImage(576, 2304, Bytes(72 * 2304)));
+    for (const auto &[width, height] : {std::pair{0, 1}, {8, 0}, {8185, 1}, {8, 2305}})
+        EXPECT_THROW(DefineBitImage(width, height, Bytes(static_cast<std::size_t>((width + 7) / 8 * height))),
+                     GraphicsError)
+            << width << " x " << height;
+    EXPECT_THROW(DefineBitImage(8, 2, Bytes(1)), GraphicsError) << "rows that do not match the size";
 }

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -141,4 +143,62 @@ TEST(TcpConnection, RefusedConnectionsAndClosedPrintersAreClearErrors)
     TcpConnection connection = Connect(printer);
     const std::string closed = ErrorOf([&] { QueryStatus(connection, kQuickAnswer); });
     EXPECT_NE(closed.find("the printer closed the connection"), std::string::npos) << closed;
+}
+
+// The logo memory's room and keys: what a printer answers, one that does not say (older printers),
+// and answers no printer sends.
+TEST(PrinterQueries, TheLogoMemorysRoomAndKeysAreReadOrClearlyRefused)
+{
+    const std::string freeRequest = "\x1D(L\x02\x00\x30\x33"s;
+    const std::string listRequest = "\x1D(L\x04\x00\x30\x40KC"s;
+    const std::string ack = "\x06";
+    std::string forty = "\x37\x72\x41"s;
+    std::vector<std::string> fortyKeys;
+    for (char letter = 'A'; letter < 'A' + 20; ++letter) {
+        for (char digit : {'1', '2'}) {
+            fortyKeys.push_back({letter, digit});
+            forty += fortyKeys.back();
+        }
+    }
+    forty += '\0';
+    const struct {
+        std::map<FakePrinter::Command, std::string> answers;
+        std::optional<std::size_t> free;
+        std::optional<std::vector<std::string>> keys;
+        const char *error; // for either question
+    } cases[] = {
+        {{{freeRequest, "\x37\x31"s + "262144" + '\0'}, {listRequest, "\x37\x72\x40L1 7\0"s}},
+         262144,
+         std::vector<std::string>{"L1", " 7"},
+         nullptr},
+        {{{freeRequest, "\x37\x31\x30\0"s}, {listRequest, "\x37\x72\x40\0"s}}, 0, std::vector<std::string>{}, nullptr},
+        {{{listRequest, forty}, {ack, "\x37\x72\x40Z9\0"s}},
+         std::nullopt,
+         [&] {
+             auto all = fortyKeys;
+             all.push_back("Z9");
+             return all;
+         }(),
+         nullptr},
+        {{}, std::nullopt, std::nullopt, nullptr},
+        {{{freeRequest, "\x37\x31\0"s}}, std::nullopt, std::nullopt, "free memory request is not one"},
+        {{{freeRequest, "\x37\x31"s + "12a" + '\0'}}, std::nullopt, std::nullopt, "free memory request is not one"},
+        {{{listRequest, "\x37\x72\x40L\0"s}}, std::nullopt, std::nullopt, "key list request is not one"},
+        {{{listRequest, "\x37\x72\x42L1\0"s}}, std::nullopt, std::nullopt, "key list request is not one"},
+        {{{listRequest, forty}}, std::nullopt, std::nullopt, "stopped in the middle of its key list"},
+    };
+    for (const auto &c : cases) {
+        const FakePrinter printer(FakePrinter::Script{c.answers});
+        TcpConnection connection = Connect(printer);
+        if (c.error != nullptr) {
+            const std::string error = ErrorOf([&] {
+                QueryStoredGraphicsKeys(connection, kQuickAnswer);
+                QueryStoredGraphicsFree(connection, kQuickAnswer);
+            });
+            EXPECT_NE(error.find(c.error), std::string::npos) << error;
+            continue;
+        }
+        EXPECT_EQ(QueryStoredGraphicsFree(connection, kQuickAnswer), c.free);
+        EXPECT_EQ(QueryStoredGraphicsKeys(connection, kQuickAnswer), c.keys);
+    }
 }

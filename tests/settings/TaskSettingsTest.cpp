@@ -95,20 +95,27 @@ TEST(TaskSettings, AFolderWhoseNameIsNotUtf8HoldsTheFileAsWell)
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(shop), {}), 1);
 }
 
-TEST(TaskSettings, TheLogoKeyLivesBesideThePortAndGoesAlone)
+TEST(TaskSettings, TheLogoLivesBesideThePortAndGoesAlone)
 {
+    using printer::escpos::StoredLogo;
+    const StoredLogo graphics{StoredLogo::Form::Graphics, "L1"};
+    const StoredLogo bitImage{StoredLogo::Form::BitImage, {}};
     const TemporaryFolder folder("task-settings");
     const std::string file = (folder.Path() / "Log.ini").string();
-    EXPECT_FALSE(ReadLogoKey(file));
+    EXPECT_FALSE(ReadLogo(file));
     ASSERT_TRUE(WritePort(file, Parsed("usb")));
-    ASSERT_TRUE(WriteLogoKey(file, std::string("L1")));
-    EXPECT_EQ(ReadLogoKey(file), "L1");
-    ASSERT_TRUE(WriteLogoKey(file, std::nullopt));
-    EXPECT_FALSE(ReadLogoKey(file));
+    ASSERT_TRUE(WriteLogo(file, graphics));
+    EXPECT_EQ(ReadLogo(file), graphics);
+    ASSERT_TRUE(WriteLogo(file, bitImage));
+    EXPECT_EQ(ReadLogo(file), bitImage) << "one logo at a time: the key goes";
+    ASSERT_TRUE(WriteLogo(file, graphics));
+    EXPECT_EQ(ReadLogo(file), graphics) << "and the bit image goes";
+    ASSERT_TRUE(WriteLogo(file, std::nullopt));
+    EXPECT_FALSE(ReadLogo(file));
     ASSERT_TRUE(ReadPort(file));
     EXPECT_EQ(printer::FormatPortSpec(*ReadPort(file)), "usb") << "the port stays";
     Write(file, "[Logo]\nKey=LOGO\n");
-    EXPECT_FALSE(ReadLogoKey(file)) << "a key the printer would not take reads as none";
+    EXPECT_FALSE(ReadLogo(file)) << "a key the printer would not take reads as none";
 }
 
 TEST(TaskSettings, AWriteThatCannotBeDoneChangesNothing)

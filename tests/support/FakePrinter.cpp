@@ -9,6 +9,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <stdexcept>
@@ -111,15 +112,21 @@ void FakePrinter::Answer(int stream, std::string &pending)
 {
     // A scripted command is answered wherever it starts, as a printer answers a real-time
     // request in the middle of data; anything else passes a byte at a time.
-    while (pending.size() >= 3) {
-        const Command command{static_cast<std::uint8_t>(pending[0]), static_cast<std::uint8_t>(pending[1]),
-                              static_cast<std::uint8_t>(pending[2])};
-        const auto answer = m_script.answers.find(command);
+    while (!pending.empty()) {
+        bool waiting = false;
+        const auto answer = std::find_if(m_script.answers.begin(), m_script.answers.end(), [&](const auto &entry) {
+            const Command &command = entry.first;
+            if (pending.size() < command.size() && command.starts_with(pending))
+                waiting = true; // its start so far
+            return pending.starts_with(command);
+        });
         if (answer == m_script.answers.end()) {
+            if (waiting)
+                return;
             pending.erase(0, 1);
             continue;
         }
-        pending.erase(0, 3);
+        pending.erase(0, answer->first.size());
         if (!answer->second.empty())
             Put(stream, answer->second.data(), answer->second.size());
     }

@@ -5,20 +5,19 @@
 
 #include <sys/types.h>
 
-#include <array>
 #include <cstdint>
 #include <map>
 #include <mutex>
 #include <string>
 #include <thread>
 
-// A printer that answers the three-byte commands it was given answers for, wherever they start in
+// A printer that answers the commands it was given answers for, wherever they start in
 // what it receives, says nothing to anything else, and keeps what it received; with `echo` it sends
 // back every byte instead. It listens on a loopback TCP port (one connection at a time), or serves
 // the printer side of a pseudo-terminal.
 class FakePrinter {
 public:
-    using Command = std::array<std::uint8_t, 3>;
+    using Command = std::string;
     struct Script {
         std::map<Command, std::string> answers;
         bool echo = false;

@@ -7,6 +7,7 @@
 #include "TaskSettings.h"
 #include "TemporaryFolder.h"
 
+#include <QAbstractButton>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -17,7 +18,9 @@
 
 #include <fstream>
 
+using printer::escpos::StoredLogo;
 using ::testing::HasSubstr;
+using namespace std::string_literals;
 
 namespace {
 
@@ -78,7 +81,7 @@ TEST_F(LogoSetup, APictureIsShownAsPrintedThenStoredAndItsKeySaved)
     EXPECT_TRUE(outcome.boxes.empty());
     EXPECT_EQ(outcome.status, "Stored in the printer as A7 (576 x 288 dots).");
     EXPECT_EQ(outcome.preview.width(), 2 * outcome.preview.height()) << "the preview keeps the picture's shape";
-    EXPECT_EQ(tasksettings::ReadLogoKey(m_ini), "A7");
+    EXPECT_EQ(tasksettings::ReadLogo(m_ini), (StoredLogo{StoredLogo::Form::Graphics, "A7"}));
     const std::string received = printer.Received();
     const std::size_t define = received.find(std::string("\x1D(L\x0B\x51\x30\x43\x30"
                                                          "A7",
@@ -109,7 +112,7 @@ TEST_F(LogoSetup, WhatCannotBeUsedIsSaidAndTheDialogGoesOn)
     EXPECT_EQ(wrong.boxes[0].text, "The threshold is a whole number from 1 to 255.");
     EXPECT_EQ(wrong.boxes[1].text, "The key is two letters or digits, as L1.");
     EXPECT_EQ(wrong.boxes[2].text, "No printer is set up yet: run port set-up first.");
-    EXPECT_FALSE(tasksettings::ReadLogoKey(m_ini));
+    EXPECT_FALSE(tasksettings::ReadLogo(m_ini));
 }
 
 // Silent from the start, or gone in the middle of the upload: nothing is reported as stored.
@@ -124,7 +127,7 @@ TEST_F(LogoSetup, APrinterThatDoesNotTakeTheWholeLogoLeavesNothingReportedAsStor
         ASSERT_EQ(outcome.boxes.size(), 1u);
         EXPECT_THAT(outcome.boxes[0].text.toStdString(), HasSubstr("The logo is not stored"));
         EXPECT_THAT(outcome.status.toStdString(), HasSubstr("The logo is not stored"));
-        EXPECT_FALSE(tasksettings::ReadLogoKey(m_ini));
+        EXPECT_FALSE(tasksettings::ReadLogo(m_ini));
     }
 }
 
@@ -132,7 +135,7 @@ TEST_F(LogoSetup, PrintAndDeleteReachThePrinterAndDeleteForgetsTheKey)
 {
     const FakePrinter printer(FakePrinter::Healthy());
     ASSERT_TRUE(tasksettings::WritePort(m_ini, printer::TcpPortSpec{"127.0.0.1", printer.Port()}));
-    ASSERT_TRUE(tasksettings::WriteLogoKey(m_ini, std::string("B2")));
+    ASSERT_TRUE(tasksettings::WriteLogo(m_ini, StoredLogo{StoredLogo::Form::Graphics, "B2"}));
     const Outcome outcome = Run(
         std::string(),
         [&](CDialog &dialog) {
@@ -152,7 +155,61 @@ TEST_F(LogoSetup, PrintAndDeleteReachThePrinterAndDeleteForgetsTheKey)
                                         "B2",
                                         9)),
               std::string::npos);
-    EXPECT_FALSE(tasksettings::ReadLogoKey(m_ini));
+    EXPECT_FALSE(tasksettings::ReadLogo(m_ini));
+}
+
+// The printer says how much room it has: a logo that does not fit is refused before any of it is
+// sent, and the list shows what the printer keeps.
+TEST_F(LogoSetup, AFullMemoryRefusesTheLogoBeforeSendingAndTheListShowsWhatIsKept)
+{
+    FakePrinter::Script almostFull = FakePrinter::Healthy();
+    almostFull.answers["\x1D(L\x02\x00\x30\x33"s] = "\x37\x31"s + "1000" + '\0';
+    almostFull.answers["\x1D(L\x04\x00\x30\x40KC"s] = "\x37\x72\x40L1A7"s + '\0';
+    const FakePrinter printer(almostFull);
+    ASSERT_TRUE(tasksettings::WritePort(m_ini, printer::TcpPortSpec{"127.0.0.1", printer.Port()}));
+    const Outcome outcome = Run(m_picture, [&](CDialog &dialog) {
+        Press(dialog, IDC_STORE);
+        Press(dialog, IDC_LIST_LOGOS);
+    });
+    ASSERT_EQ(outcome.boxes.size(), 1u);
+    EXPECT_EQ(outcome.boxes[0].text.toStdString(),
+              "The logo is not stored: the printer has 1000 bytes free for logos and this one needs 20736: delete a "
+              "logo it keeps (one under the same key counts until it is deleted), or choose a smaller picture");
+    EXPECT_EQ(outcome.status, "Stored in the printer: \"L1\", \"A7\" (1000 bytes free).");
+    EXPECT_FALSE(tasksettings::ReadLogo(m_ini));
+    const std::string received = printer.Received();
+    EXPECT_EQ(received.find("\x1D(L\x0B"s), std::string::npos) << "no part of the logo was sent";
+    EXPECT_EQ(received.find("\x1D"
+                            "8L"s),
+              std::string::npos);
+    EXPECT_NE(received.find("\x06"s), std::string::npos) << "the key list was acknowledged";
+}
+
+// The older form: the whole bit image, then a question answered only after it; Print asks for bit
+// image 1, and Delete says there is no such thing.
+TEST_F(LogoSetup, TheOlderFormStoresABitImageThatPrintAndTheSettingsKnow)
+{
+    const FakePrinter printer(FakePrinter::Healthy());
+    ASSERT_TRUE(tasksettings::WritePort(m_ini, printer::TcpPortSpec{"127.0.0.1", printer.Port()}));
+    const Outcome outcome = Run(m_picture, [&](CDialog &dialog) {
+        QTest::mouseClick(dialog.GetDlgItem(IDC_OLDER_FORM), Qt::LeftButton);
+        Press(dialog, IDC_STORE);
+        Press(dialog, IDC_PRINT_LOGO);
+        Press(dialog, IDC_DELETE);
+    });
+    ASSERT_EQ(outcome.boxes.size(), 1u);
+    EXPECT_EQ(outcome.boxes[0].text, "A printer keeps its older bit image until another one is stored over it.");
+    EXPECT_EQ(tasksettings::ReadLogo(m_ini), (StoredLogo{StoredLogo::Form::BitImage, {}}));
+    const std::string received = printer.Received();
+    const std::size_t define = received.find("\x1Cq\x01\x48\x00\x24\x00"s); // 72 x 36 bytes: 576 x 288 dots
+    ASSERT_NE(define, std::string::npos);
+    EXPECT_EQ(received.substr(define + 7 + 576 * 36, 3), "\x1DI\x41"s) << "the whole image, then the question";
+    EXPECT_NE(received.find("\x1Cp\x01\x00"s, define), std::string::npos);
+
+    const Outcome reopened = Run(std::string(), [&](CDialog &dialog) {
+        EXPECT_EQ(dynamic_cast<QAbstractButton *>(dialog.GetDlgItem(IDC_OLDER_FORM))->isChecked(), true);
+    });
+    EXPECT_TRUE(reopened.boxes.empty());
 }
 
 } // namespace

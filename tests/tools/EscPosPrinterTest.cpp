@@ -1,10 +1,12 @@
 // The simulated ESC/POS printer's answers, read back with the printer link's own decoding.
 #include "EscPosPrinter.h"
 #include "EscPos.h"
+#include "EscPosPrint.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 using namespace std::string_literals;
 using printersim::EscPosPrinter;
@@ -102,4 +104,94 @@ TEST(EscPosPrinter, AutomaticStatusIsSentOnRequestAndOnEveryChangeUntilTurnedOff
     EXPECT_NE(static_cast<std::uint8_t>(changed[2]) & 0x0C, 0) << "paper end";
     printer.Receive("\x1B@");
     EXPECT_EQ(printer.SetState({}), "") << "ESC @ turns it off";
+}
+
+// Bytes inside a graphic, a barcode or a bit image are data, whatever they look like: a printer
+// that answered them would hand the host answers it never asked for.
+TEST(EscPosPrinter, QuestionsInsideACommandsDataAreNotAnswered)
+{
+    const std::string lookalikes = "\x10\x04\x01\x1DI\x43\x1D(L\x02\x00\x30\x33\x1DI\x41"s;
+    ASSERT_EQ(lookalikes.size(), 16u);
+    const std::string commands[] = {
+        "\x1D(L\x1B\x00\x30\x43\x30L1\x01\x80\x00\x02\x00\x31"s + lookalikes, // GS ( L define, 128 x 2
+        "\x1D"
+        "8L\x1B\x00\x00\x00\x30\x43\x30L1\x01\x80\x00\x02\x00\x31"s +
+            lookalikes,                             // its long form
+        "\x1Dv0\x00\x10\x00\x01\x00"s + lookalikes, // raster, 16 x 1 bytes
+        "\x1Cq\x01\x01\x00\x02\x00"s + lookalikes,  // FS q, 1 x 2 bytes by 8
+        "\x1Bt\x10\x04\x01"s,                       // ESC t 16 then data
+    };
+    for (const std::string &command : commands) {
+        EscPosPrinter printer({}, {}, EscPosPrinter::Answers::Normal);
+        std::string answers;
+        for (char byte : command) // the worst split: a byte at a time
+            answers += printer.Receive(std::string(1, byte));
+        EXPECT_EQ(answers, "") << "in a command of " << command.size() << " bytes";
+        EXPECT_EQ(printer.Receive("\x10\x04\x01"), "\x12") << "and the next question is answered";
+    }
+}
+
+// The logo memory: room and keys as GS ( L answers them, filled by GS ( L, GS 8 L and FS q, and a
+// definition that does not fit is not made.
+TEST(EscPosPrinter, TheLogoMemoryAnswersItsRoomAndKeysAndKeepsOnlyWhatFits)
+{
+    using printer::escpos::DefineBitImage;
+    using printer::escpos::DefineStoredGraphics;
+    const auto text = [](const escpos::Bytes &bytes) { return std::string(bytes.begin(), bytes.end()); };
+    const auto free = [&](EscPosPrinter &printer) {
+        const std::string answer = printer.Receive(text(escpos::StoredGraphicsFreeRequest()));
+        EXPECT_EQ(answer.substr(0, 2), "\x37\x31");
+        EXPECT_EQ(answer.back(), '\0');
+        return answer.substr(2, answer.size() - 3);
+    };
+    EscPosPrinter printer({}, {}, EscPosPrinter::Answers::Normal, 10000);
+    EXPECT_EQ(printer.Receive("\x1D(L\x02\x00\x30\x30"s), "\x37\x30"s + "10000" + '\0');
+    EXPECT_EQ(free(printer), "10000");
+
+    printer.Receive(text(DefineStoredGraphics("L1", 80, 100, escpos::Bytes(1000, 0xAA)))); // 1000 bytes
+    printer.Receive(text(DefineStoredGraphics("A7", 8, 4000 / 2, escpos::Bytes(2000, 0x55))));
+    EXPECT_EQ(free(printer), "7000");
+    printer.Receive(text(DefineStoredGraphics("L1", 80, 50, escpos::Bytes(500, 0))));
+    EXPECT_EQ(free(printer), "7500") << "the same key is replaced";
+    printer.Receive(text(DefineStoredGraphics("B2", 80, 800, escpos::Bytes(8000, 0))));
+    EXPECT_EQ(free(printer), "7500") << "what does not fit is not kept";
+    printer.Receive(text(DefineBitImage(16, 16, escpos::Bytes(32, 0xFF)))); // 2 x 2 bytes by 8
+    EXPECT_EQ(free(printer), "7468");
+    EXPECT_EQ(printer.Memory().Keys(), (std::vector<std::string>{"A7", "L1"}));
+
+    EXPECT_EQ(printer.Receive(text(escpos::ListStoredGraphicsKeys())), "\x37\x72\x40"
+                                                                       "A7L1"s +
+                                                                           '\0');
+    EXPECT_EQ(printer.Receive("\x06"), "") << "the last block acknowledged";
+    printer.Receive(text(escpos::DeleteStoredGraphics("A7")));
+    EXPECT_EQ(free(printer), "9468");
+    printer.Receive("\x1D(L\x05\x00\x30\x41"
+                    "CLR"s);
+    EXPECT_EQ(printer.Receive(text(escpos::ListStoredGraphicsKeys())), "\x37\x72\x40\0"s);
+    EXPECT_EQ(free(printer), "9968") << "the bit image stays";
+}
+
+TEST(EscPosPrinter, AKeyListOfMoreThanFortyKeysComesInBlocksTheHostAcknowledges)
+{
+    EscPosPrinter printer({}, {}, EscPosPrinter::Answers::Normal);
+    for (int i = 0; i < 45; ++i) {
+        const std::string key{static_cast<char>('A' + i / 10), static_cast<char>('0' + i % 10)};
+        const auto define = escpos::DefineStoredGraphics(key, 8, 1, {0x80});
+        printer.Receive(std::string(define.begin(), define.end()));
+    }
+    const auto list = escpos::ListStoredGraphicsKeys();
+    const std::string first = printer.Receive(std::string(list.begin(), list.end()));
+    ASSERT_EQ(first.size(), 3u + 80u + 1u);
+    EXPECT_EQ(first.substr(0, 5), "\x37\x72\x41"
+                                  "A0");
+    EXPECT_EQ(printer.Receive("\x15"), first) << "NAK: again";
+    const std::string second = printer.Receive("\x06");
+    EXPECT_EQ(second, "\x37\x72\x40"
+                      "E0E1E2E3E4"s +
+                          '\0');
+    EXPECT_EQ(printer.Receive("\x06"), "");
+    EXPECT_EQ(printer.Receive("\x10\x04\x01"), "\x12") << "then questions as before";
+
+    printer.Receive(std::string(list.begin(), list.end()));
+    EXPECT_EQ(printer.Receive("\x18\x10\x04\x01"), "\x12") << "CAN ends the list";
 }

@@ -32,13 +32,19 @@ QImage LogoSource()
     return picture;
 }
 
-printersim::ReceiptPicture Render(int paperMm)
+using Form = printer::escpos::StoredLogo::Form;
+
+// The logo stored in either form draws the same receipt (its size is whole bytes both ways).
+printersim::ReceiptPicture Render(int paperMm, Form form)
 {
     logo::LogoOptions options;
     options.dotWidth = paperMm == 80 ? logo::kDotsOn80mm : logo::kDotsOn58mm;
     const logo::MonoImage mono = logo::ToLogo(LogoSource(), options);
-    const auto define = printer::escpos::DefineStoredGraphics("L1", mono.width, mono.height, mono.rows);
-    const auto receipt = printer::BuildSampleReceipt({paperMm, 16, std::string("L1")});
+    const auto define = form == Form::Graphics
+                            ? printer::escpos::DefineStoredGraphics("L1", mono.width, mono.height, mono.rows)
+                            : printer::escpos::DefineBitImage(mono.width, mono.height, mono.rows);
+    const auto receipt = printer::BuildSampleReceipt(
+        {paperMm, 16, printer::escpos::StoredLogo{form, form == Form::Graphics ? "L1" : ""}});
     printersim::ReceiptRenderer renderer(paperMm == 80 ? printersim::ReceiptRenderer::kPaper80
                                                        : printersim::ReceiptRenderer::kPaper58);
     renderer.Feed(std::string(define.begin(), define.end()));
@@ -46,16 +52,16 @@ printersim::ReceiptPicture Render(int paperMm)
     return renderer.Picture();
 }
 
-class SampleReceiptPicture : public ::testing::TestWithParam<int> {};
+class SampleReceiptPicture : public ::testing::TestWithParam<std::tuple<int, Form>> {};
 
 TEST_P(SampleReceiptPicture, MatchesItsReference)
 {
-    const int paperMm = GetParam();
-    const printersim::ReceiptPicture picture = Render(paperMm);
+    const auto [paperMm, form] = GetParam();
+    const printersim::ReceiptPicture picture = Render(paperMm, form);
     ASSERT_GT(picture.height, 0);
     const QImage actual(picture.dots.data(), picture.width, picture.height, picture.width, QImage::Format_Grayscale8);
     const std::string reference = std::string(RECEIPT_REFERENCES) + "/sample_" + std::to_string(paperMm) + ".png";
-    if (std::getenv("RECEIPT_UPDATE_REFERENCES") != nullptr) {
+    if (std::getenv("RECEIPT_UPDATE_REFERENCES") != nullptr && form == Form::Graphics) {
         ASSERT_TRUE(actual.save(QString::fromStdString(reference)));
         GTEST_SKIP() << "reference written: " << reference;
     }
@@ -78,7 +84,12 @@ TEST_P(SampleReceiptPicture, MatchesItsReference)
     EXPECT_TRUE(inkAtTheTop);
 }
 
-INSTANTIATE_TEST_SUITE_P(Paper, SampleReceiptPicture, ::testing::Values(80, 58),
-                         [](const auto &info) { return "mm" + std::to_string(info.param); });
+INSTANTIATE_TEST_SUITE_P(Paper, SampleReceiptPicture,
+                         ::testing::Combine(::testing::Values(80, 58),
+                                            ::testing::Values(Form::Graphics, Form::BitImage)),
+                         [](const auto &info) {
+                             return "mm" + std::to_string(std::get<0>(info.param)) +
+                                    (std::get<1>(info.param) == Form::Graphics ? "_graphics" : "_bit_image");
+                         });
 
 } // namespace

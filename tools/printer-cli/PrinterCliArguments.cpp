@@ -13,7 +13,9 @@ std::string_view UsageText()
            "       printer-cli status [--port SPEC] [--ini FILE] [--json]\n"
            "       printer-cli id [--port SPEC] [--ini FILE] [--json]\n"
            "       printer-cli sample [--port SPEC] [--ini FILE] [--paper 80|58] [--code-page 0|2|16] [--json]\n"
-           "       printer-cli logo PICTURE [--port SPEC] [--ini FILE] [--paper 80|58] [--key KC] [--preview OUT.png]\n"
+           "       printer-cli logos [--port SPEC] [--ini FILE] [--json]\n"
+           "       printer-cli logo PICTURE [--port SPEC] [--ini FILE] [--paper 80|58] [--key KC | --fs-q]\n"
+           "                        [--preview OUT.png]\n"
            "                        [--dither threshold|floyd-steinberg|atkinson|ordered] [--threshold 1-255]\n"
            "                        [--brightness -100-100] [--contrast -100-100]\n"
            "       printer-cli --help\n"
@@ -23,6 +25,8 @@ std::string_view UsageText()
            "sample prints the sample receipt on a printer that is ready, then shows its status as status does.\n"
            "logo stores a picture (PNG, JPEG, BMP, GIF) in the printer under the key KC (two characters, L1 if\n"
            "not given), in black and white at the paper's width; with --preview it only writes that picture.\n"
+           "--fs-q stores it in the older form for printers without stored graphics: it replaces every logo\n"
+           "stored that way. logos lists the keys of the logos stored and the room left, in bytes.\n"
            "Output is tab-separated, or JSON with --json; notices go to standard error.\n"
            "Exit status: 0 done, 1 the printer could not be reached or did not answer, 2 wrong usage.\n";
 }
@@ -43,6 +47,7 @@ std::optional<int> NumberIn(std::string_view text, int low, int high)
 Command ParseLogo(std::span<const std::string_view> arguments)
 {
     LogoRequest request;
+    bool keyGiven = false;
     for (std::size_t i = 1; i < arguments.size(); ++i) {
         const std::string_view argument = arguments[i];
         const bool hasValue = i + 1 < arguments.size();
@@ -69,7 +74,10 @@ Command ParseLogo(std::span<const std::string_view> arguments)
             if (!escpos::IsStoredGraphicsKey(value))
                 return UsageError{"--key is two printable characters, as L1"};
             request.key = std::string(value);
+            keyGiven = true;
             ++i;
+        } else if (argument == "--fs-q") {
+            request.bitImage = true;
         } else if (argument == "--paper") {
             int millimetres = 0;
             if (!number(58, 80, millimetres) || (millimetres != 58 && millimetres != 80))
@@ -94,6 +102,8 @@ Command ParseLogo(std::span<const std::string_view> arguments)
     }
     if (request.picturePath.empty())
         return UsageError{"logo needs a picture file"};
+    if (keyGiven && request.bitImage)
+        return UsageError{"--fs-q stores a logo without a key: give one of --key and --fs-q"};
     if (!request.previewPath && !request.port && !request.iniPath)
         return UsageError{"logo needs --port SPEC, --ini FILE or --preview OUT.png"};
     return request;
@@ -167,14 +177,15 @@ Command ParseArguments(std::span<const std::string_view> arguments)
             return UsageError{"ports takes no --port or --ini"};
         return PortsRequest{json};
     }
-    if (name == "status" || name == "id" || name == "sample") {
+    if (name == "status" || name == "id" || name == "sample" || name == "logos") {
         if (!port && !iniPath)
             return UsageError{std::string(name) + " needs --port SPEC or --ini FILE"};
         if (sample && name != "sample")
             return UsageError{"--paper and --code-page go with sample"};
-        const Question question = name == "status" ? Question::Status
-                                  : name == "id"   ? Question::Identity
-                                                   : Question::Sample;
+        const Question question = name == "status"  ? Question::Status
+                                  : name == "id"    ? Question::Identity
+                                  : name == "logos" ? Question::Logos
+                                                    : Question::Sample;
         return AskRequest{question, port, iniPath, json, sample.value_or(SampleOptions{})};
     }
     return UsageError{"unknown command \"" + std::string(name) + "\""};

@@ -15,7 +15,7 @@ struct HelpRequest {};
 struct PortsRequest {
     bool json = false;
 };
-enum class Question { Status, Identity, Sample };
+enum class Question { Status, Identity, Sample, Logos };
 struct AskRequest {
     Question question = Question::Status;
     // At least one of the two: the port given wins, and is saved in the settings file once the
@@ -33,7 +33,8 @@ struct LogoRequest {
     std::optional<std::string> iniPath;
     std::optional<std::string> previewPath;
     std::string key = "L1";
-    int dotWidth = 576; // 80 mm; 384 on 58 mm
+    bool bitImage = false; // the older form (FS q), for printers without stored graphics: no key
+    int dotWidth = 576;    // 80 mm; 384 on 58 mm
     std::string dither = "floyd-steinberg";
     int threshold = 128;
     int brightness = 0;

@@ -66,6 +66,15 @@ std::string FormatIdentityLine(const std::string &port, const PrinterIdentity &i
     return port + "\t" + column(identity.firmware) + "\t" + column(identity.maker) + "\t" + column(identity.model);
 }
 
+std::string FormatLogosLine(const std::string &port, const std::optional<std::vector<std::string>> &keys,
+                            const std::optional<std::size_t> &free)
+{
+    std::string list = keys ? std::string() : "-";
+    for (const std::string &key : keys.value_or(std::vector<std::string>{}))
+        list += (list.empty() ? "" : " ") + key; // each two characters, so spaces in a key still read back
+    return port + "\t" + list + "\t" + (free ? std::to_string(*free) : "-");
+}
+
 std::string FormatPortsJson(const std::vector<FoundPort> &ports)
 {
     std::string out = "[";
@@ -88,6 +97,20 @@ std::string FormatIdentityJson(const std::string &port, const PrinterIdentity &i
 {
     return "{\"port\":" + JsonString(port) + ",\"firmware\":" + JsonText(identity.firmware) +
            ",\"maker\":" + JsonText(identity.maker) + ",\"model\":" + JsonText(identity.model) + "}";
+}
+
+std::string FormatLogosJson(const std::string &port, const std::optional<std::vector<std::string>> &keys,
+                            const std::optional<std::size_t> &free)
+{
+    std::string list = "null";
+    if (keys) {
+        list = "[";
+        for (std::size_t i = 0; i < keys->size(); ++i)
+            list += (i ? "," : "") + JsonString((*keys)[i]);
+        list += "]";
+    }
+    return "{\"port\":" + JsonString(port) + ",\"logos\":" + list +
+           ",\"free\":" + (free ? std::to_string(*free) : std::string("null")) + "}";
 }
 
 } // namespace printer::cli

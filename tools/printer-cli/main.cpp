@@ -44,7 +44,7 @@ bool PrintSample(printer::Connection &connection, const std::string &port, const
 {
     printer::SampleOptions options = request.sample;
     if (request.iniPath)
-        options.logoKey = tasksettings::ReadLogoKey(*request.iniPath);
+        options.logo = tasksettings::ReadLogo(*request.iniPath);
     const printer::SamplePrintResult result = printer::PrintSample(connection, options);
     if (!result.printed) {
         std::cerr << "printer-cli: " << port << ": " << result.problem << '\n';
@@ -79,6 +79,13 @@ int Ask(const printer::cli::AskRequest &request)
         if (request.question == printer::cli::Question::Sample) {
             if (!PrintSample(*connection, port, request))
                 return kExitNotDone;
+        } else if (request.question == printer::cli::Question::Logos) {
+            printer::QueryStatus(*connection); // a printer that answers neither question is still found out
+            const auto keys = printer::QueryStoredGraphicsKeys(*connection);
+            const auto free = printer::QueryStoredGraphicsFree(*connection);
+            std::cout << (request.json ? printer::cli::FormatLogosJson(port, keys, free)
+                                       : printer::cli::FormatLogosLine(port, keys, free))
+                      << '\n';
         } else if (request.question == printer::cli::Question::Status) {
             const auto status = printer::QueryStatus(*connection);
             std::cout << (request.json ? printer::cli::FormatStatusJson(port, status)
@@ -132,16 +139,23 @@ int StoreLogo(const printer::cli::LogoRequest &request)
     if (!spec)
         return kExitUsage;
     const std::string port = printer::FormatPortSpec(*spec);
+    using printer::escpos::StoredLogo;
+    const StoredLogo stored = request.bitImage ? StoredLogo{StoredLogo::Form::BitImage, {}}
+                                               : StoredLogo{StoredLogo::Form::Graphics, request.key};
     try {
         // Refused before anything is sent: nothing half-stored.
         const printer::escpos::Bytes define =
-            printer::escpos::DefineStoredGraphics(request.key, mono.width, mono.height, mono.rows);
+            request.bitImage ? printer::escpos::DefineBitImage(mono.width, mono.height, mono.rows)
+                             : printer::escpos::DefineStoredGraphics(request.key, mono.width, mono.height, mono.rows);
         const auto connection = printer::OpenConnection(*spec, platform::posix::Clock::now() + printer::kConnectTime);
         printer::QueryStatus(*connection); // a printer that does not answer gets nothing
-        printer::StoreGraphics(*connection, define);
-        std::cout << port << "\tstored\t" << request.key << '\t' << size << '\n';
-        // The sample print and the tasks find the logo by the key kept beside the port.
-        if (request.iniPath && !tasksettings::WriteLogoKey(*request.iniPath, request.key)) {
+        if (request.bitImage)
+            printer::StoreBitImage(*connection, define);
+        else
+            printer::StoreGraphics(*connection, define, mono.rows.size());
+        std::cout << port << "\tstored\t" << (request.bitImage ? "FS q" : request.key) << '\t' << size << '\n';
+        // The sample print and the tasks find the logo by what is kept beside the port.
+        if (request.iniPath && !tasksettings::WriteLogo(*request.iniPath, stored)) {
             std::cerr << "printer-cli: cannot save the logo's key in " << *request.iniPath << '\n';
             return kExitNotDone;
         }

@@ -9,12 +9,14 @@ std::string EscPosUsageText()
     return "usage: printer-sim escpos (--tcp PORT [--bind ADDRESS] | --pty [--link DIR/COMn] | --usb DIR)\n"
            "                          [--cover-open] [--paper-end] [--paper-near-end] [--error]\n"
            "                          [--no-answer | --garbage] [--slow-ms MS] [--log FILE]\n"
+           "                          [--nv-memory BYTES]\n"
            "                          [--render FILE.png [--paper 58|80]]\n"
            "                          [--firmware TEXT] [--maker TEXT] [--model TEXT]\n"
            "\n"
            "A simulated ESC/POS printer. It answers DLE EOT (real-time status), GS I (firmware,\n"
-           "maker, model) and GS a (automatic status back) like a printer in the state given, and\n"
-           "keeps every byte it receives (--log). With --render it prints what it receives onto a\n"
+           "maker, model), GS a (automatic status back) and GS ( L (its logo memory's room and\n"
+           "keys) like a printer in the state given, and keeps every byte it receives (--log). With --render it prints "
+           "what it receives onto a\n"
            "picture of its paper roll. One line per event on standard output; the first says\n"
            "where it is reached.\n"
            "\n"
@@ -26,6 +28,7 @@ std::string EscPosUsageText()
            "                   naming --maker and --model (set --model to one of the family's)\n"
            "  --no-answer      answer nothing          --garbage  answer what no printer sends\n"
            "  --slow-ms MS     wait before each answer\n"
+           "  --nv-memory N    room for stored logos (GS ( L and FS q), in bytes (262144 if not given)\n"
            "  --render FILE    write the receipt as a PNG picture, again after each burst of data:\n"
            "                   text, barcodes, QR codes, raster images and stored graphics, cuts as\n"
            "                   a torn edge\n"
@@ -91,6 +94,13 @@ ParsedEscPosCommandLine ParseEscPosCommandLine(const std::vector<std::string_vie
             if (!ms)
                 return fail("--slow-ms: \"" + text + "\" is not 0 to 60000");
             options.slow = std::chrono::milliseconds(*ms);
+        } else if (arg == "--nv-memory") {
+            if (!value(text))
+                return fail("--nv-memory needs a number of bytes");
+            const auto bytes = ParseStrictNumber(text, 64 * 1024 * 1024);
+            if (!bytes)
+                return fail("--nv-memory: \"" + text + "\" is not 0 to 67108864");
+            options.nvMemory = static_cast<std::size_t>(*bytes);
         } else if (arg == "--log") {
             if (!value(options.logPath))
                 return fail("--log needs a file name");

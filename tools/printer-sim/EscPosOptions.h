@@ -24,6 +24,7 @@ struct EscPosOptions {
     EscPosPrinter::Identity identity;
     EscPosPrinter::Answers answers = EscPosPrinter::Answers::Normal;
     std::chrono::milliseconds slow{0};
+    std::size_t nvMemory = EscPosPrinter::kDefaultNvMemory;
     std::string logPath;
     // Where the receipt picture of everything received goes (a PNG file), and its paper's dots.
     std::string renderPath;

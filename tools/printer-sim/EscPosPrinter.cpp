@@ -1,12 +1,30 @@
 #include "EscPosPrinter.h"
 
+#include "CommandFrames.h"
+
+#include <algorithm>
+
 namespace printersim {
 namespace {
 
 constexpr std::uint8_t kDle = 0x10;
 constexpr std::uint8_t kEot = 0x04;
 constexpr std::uint8_t kEsc = 0x1B;
+constexpr std::uint8_t kFs = 0x1C;
 constexpr std::uint8_t kGs = 0x1D;
+constexpr std::uint8_t kAck = 0x06;
+constexpr std::uint8_t kNak = 0x15;
+constexpr std::uint8_t kCan = 0x18;
+
+// The non-volatile memory's answers: a header byte, what is answered, the data, NUL.
+constexpr char kMemoryAnswer = 0x37;
+constexpr char kCapacityAnswer = 0x30;
+constexpr char kFreeAnswer = 0x31;
+constexpr char kKeyListAnswer = 0x72;
+// A key list block says whether another one follows; each holds at most this many keys.
+constexpr char kLastBlock = 0x40;
+constexpr char kMoreBlocks = 0x41;
+constexpr std::size_t kKeysPerBlock = 40;
 
 // The fixed bits of every real-time status byte.
 constexpr unsigned kStatusBase = 0x12;
@@ -16,10 +34,36 @@ unsigned Bit(bool set, int bit)
     return set ? 1u << bit : 0u;
 }
 
+std::uint8_t Byte(std::string_view in, std::size_t at)
+{
+    return static_cast<std::uint8_t>(in[at]);
+}
+
+std::size_t Word(std::string_view in, std::size_t at)
+{
+    return Byte(in, at) + 256 * std::size_t{Byte(in, at + 1)};
+}
+
+std::vector<std::string> KeyListBlocks(const std::vector<std::string> &keys)
+{
+    std::vector<std::string> blocks;
+    std::size_t at = 0;
+    do {
+        const std::size_t end = std::min(keys.size(), at + kKeysPerBlock);
+        std::string block{kMemoryAnswer, kKeyListAnswer, end < keys.size() ? kMoreBlocks : kLastBlock};
+        for (std::size_t i = at; i < end; ++i)
+            block += keys[i];
+        block += '\0';
+        blocks.push_back(std::move(block));
+        at = end;
+    } while (at < keys.size());
+    return blocks;
+}
+
 } // namespace
 
-EscPosPrinter::EscPosPrinter(State state, Identity identity, Answers answers)
-    : m_state(state), m_identity(std::move(identity)), m_answers(answers)
+EscPosPrinter::EscPosPrinter(State state, Identity identity, Answers answers, std::size_t nvMemory)
+    : m_state(state), m_identity(std::move(identity)), m_answers(answers), m_memory(nvMemory)
 {
 }
 
@@ -28,30 +72,120 @@ std::string EscPosPrinter::Receive(std::string_view bytes)
     m_log.append(bytes);
     m_pending.append(bytes);
     std::string out;
+    const std::string_view pending = m_pending;
     std::size_t at = 0;
-    while (at < m_pending.size()) {
-        const auto first = static_cast<std::uint8_t>(m_pending[at]);
-        const bool query = first == kDle || first == kGs;
-        const bool reset = first == kEsc;
-        if (!query && !reset) {
-            ++at;
-            continue;
+    while (at < pending.size()) {
+        if (!m_keyList.empty()) {
+            const std::uint8_t reply = Byte(pending, at);
+            if (reply == kAck || reply == kNak || reply == kCan) {
+                out += KeyListReply(reply);
+                ++at;
+                continue;
+            }
+            m_keyList.clear(); // no reply: the host has moved on
         }
-        const std::size_t length = query ? 3 : 2;
-        if (m_pending.size() - at < length)
+        const std::size_t length = CommandLength(pending.substr(at));
+        if (length == kCommandIncomplete)
             break; // the rest of the command comes with the next bytes
-        const auto second = static_cast<std::uint8_t>(m_pending[at + 1]);
-        if (reset) {
-            if (second == '@')
-                m_automaticStatus = false; // ESC @ puts the printer back to its start settings
-            at += 2;
-            continue;
-        }
-        out += Answer(first, second, static_cast<std::uint8_t>(m_pending[at + 2]));
-        at += 3;
+        out += Command(pending.substr(at, length));
+        at += length;
     }
     m_pending.erase(0, at);
     return out;
+}
+
+std::string EscPosPrinter::Command(std::string_view command)
+{
+    if (command.size() < 2)
+        return {};
+    const std::uint8_t first = Byte(command, 0);
+    const std::uint8_t second = Byte(command, 1);
+    if (first == kEsc && second == '@') {
+        m_automaticStatus = false; // ESC @ puts the printer back to its start settings
+        return {};
+    }
+    if (first == kGs && second == '(' && Byte(command, 2) == 'L')
+        return Graphics(command.substr(5));
+    if (first == kGs && second == '8')
+        return Graphics(command.substr(7));
+    if (first == kFs && second == 'q') {
+        // Only the data counts, as with graphics; a definition that does not fit is not made.
+        std::size_t bytes = 0;
+        for (std::size_t at = 3; at + 4 <= command.size(); at += 4 + Word(command, at) * Word(command, at + 2) * 8)
+            bytes += Word(command, at) * Word(command, at + 2) * 8;
+        if (Byte(command, 2) > 0)
+            m_memory.DefineBitImages(bytes);
+        return {};
+    }
+    if (command.size() == 3 && (first == kDle || first == kGs))
+        return Answer(first, second, Byte(command, 2));
+    return {};
+}
+
+// GS ( L and GS 8 L from m on: m fn and the function's own bytes.
+std::string EscPosPrinter::Graphics(std::string_view p)
+{
+    if (p.size() < 2 || Byte(p, 0) != 48)
+        return {};
+    switch (Byte(p, 1)) {
+    case 0:
+    case 48:
+        return DataAnswer(std::string{kMemoryAnswer, kCapacityAnswer} + std::to_string(m_memory.Capacity()) + '\0');
+    case 3:
+    case 51:
+        return DataAnswer(std::string{kMemoryAnswer, kFreeAnswer} + std::to_string(m_memory.Free()) + '\0');
+    case 64:
+        if (p.size() < 4 || p.substr(2, 2) != "KC" || m_answers == Answers::None)
+            return {};
+        if (m_answers == Answers::Garbage)
+            return DataAnswer({});
+        m_keyList = KeyListBlocks(m_memory.Keys());
+        m_keyListSent = 0;
+        return m_keyList.front();
+    case 65:
+        if (p.substr(2) == "CLR")
+            m_memory.DeleteAllGraphics();
+        return {};
+    case 66:
+        if (p.size() >= 4)
+            m_memory.DeleteGraphic(std::string(p.substr(2, 2)));
+        return {};
+    case 67: { // a kc1 kc2 b xL xH yL yH, then b colours of c and the rows
+        if (p.size() < 11)
+            return {};
+        const std::size_t bytes = (Word(p, 6) + 7) / 8 * Word(p, 8) * Byte(p, 5);
+        if (bytes > 0 && p.size() >= 10 + Byte(p, 5) + bytes)
+            m_memory.DefineGraphic(std::string(p.substr(3, 2)), bytes);
+        return {};
+    }
+    default:
+        return {};
+    }
+}
+
+std::string EscPosPrinter::DataAnswer(std::string answer) const
+{
+    switch (m_answers) {
+    case Answers::None:
+        return {};
+    case Answers::Garbage:
+        return std::string("?\xFF", 2);
+    case Answers::Normal:
+        break;
+    }
+    return answer;
+}
+
+// After each key list block the host says ACK (go on, or done after the last), NAK (again) or CAN
+// (stop).
+std::string EscPosPrinter::KeyListReply(std::uint8_t reply)
+{
+    if (reply == kNak)
+        return m_keyList[m_keyListSent];
+    if (reply == kAck && m_keyListSent + 1 < m_keyList.size())
+        return m_keyList[++m_keyListSent];
+    m_keyList.clear();
+    return {};
 }
 
 std::string EscPosPrinter::SetState(const State &state)

@@ -1,16 +1,25 @@
 #pragma once
 
+#include "NvMemory.h"
+
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace printersim {
 
 // The ESC/POS side of a simulated printer: it takes the bytes a host sends, keeps them all, and
 // gives back what a printer answers to the public commands it knows: DLE EOT n (real-time
-// status), GS I n (identity) and GS a n (automatic status back). Everything else is data.
+// status), GS I n (identity), GS a n (automatic status back), and its non-volatile memory's
+// capacity, free room and key list (GS ( L), which GS ( L, GS 8 L and FS q fill. Everything else
+// is data; bytes inside a command are never taken for a question.
 class EscPosPrinter {
 public:
+    // Room for logos, as a printer of the usual kind has.
+    static constexpr std::size_t kDefaultNvMemory = 256 * 1024;
+
     enum class Answers { Normal, None, Garbage };
 
     struct State {
@@ -26,7 +35,7 @@ public:
         std::string model = "SIM-80";
     };
 
-    EscPosPrinter(State state, Identity identity, Answers answers);
+    EscPosPrinter(State state, Identity identity, Answers answers, std::size_t nvMemory = kDefaultNvMemory);
 
     // What the printer sends back after receiving `bytes` (commands may span calls).
     std::string Receive(std::string_view bytes);
@@ -36,8 +45,14 @@ public:
     // Every byte received so far, in order.
     const std::string &Log() const { return m_log; }
 
+    const NvMemory &Memory() const { return m_memory; }
+
 private:
+    std::string Command(std::string_view command);
     std::string Answer(std::uint8_t prefix, std::uint8_t command, std::uint8_t n);
+    std::string Graphics(std::string_view parameters);
+    std::string DataAnswer(std::string answer) const;
+    std::string KeyListReply(std::uint8_t reply);
     std::string StatusByte(std::uint8_t n) const;
     std::string AutomaticStatus() const;
 
@@ -45,6 +60,10 @@ private:
     Identity m_identity;
     Answers m_answers;
     bool m_automaticStatus = false;
+    NvMemory m_memory;
+    // The key list's blocks while the host has yet to acknowledge the one sent last.
+    std::vector<std::string> m_keyList;
+    std::size_t m_keyListSent = 0;
     std::string m_pending; // the start of a command that has not come whole yet
     std::string m_log;
 };

@@ -45,7 +45,8 @@ enum class Served { Closed, Stopped, Failed };
 class Session {
 public:
     Session(const EscPosOptions &options, int stopFd)
-        : m_options(options), m_stopFd(stopFd), m_printer(options.state, options.identity, options.answers)
+        : m_options(options), m_stopFd(stopFd),
+          m_printer(options.state, options.identity, options.answers, options.nvMemory)
     {
         if (!options.logPath.empty())
             m_log.open(options.logPath, std::ios::binary | std::ios::app);
