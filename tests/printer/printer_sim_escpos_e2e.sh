@@ -136,4 +136,25 @@ expect "symbols on the receipt" "$(printf 'CODE-128:SAMPLE-0001\nQR-Code:Printer
 kill "$sim_pid"
 wait "$sim_pid" || true
 sim_pid=
+
+# The logo memory: listed, a logo that does not fit refused before any of it is sent, and the
+# older bit image, which the sample then prints (its height rounded up to 152 dots, one more row).
+picture_height() { file "$1" | sed -n 's/.*PNG image data, [0-9]* x \([0-9]*\).*/\1/p'; }
+start_sim --tcp 0 --nv-memory 10000 --render "$work/older.png" --paper 58
+port="tcp:127.0.0.1:$(tcp_port)"
+logo=$(dirname "$0")/../../resources/trevane/png/152.png
+expect "no logos yet" "$port		10000" "$("$bin/printer-cli" logos --port "$port")"
+expect "a logo that fits" "$port	stored	L1	384x151" \
+    "$("$bin/printer-cli" logo "$logo" --port "$port" --ini "$work/Older.ini" --dither threshold --paper 58)"
+expect "listed" "$port	L1	2752" "$("$bin/printer-cli" logos --port "$port")"
+if "$bin/printer-cli" logo "$logo" --port "$port" --key L2 --paper 58 2> "$work/err"; then fail "a logo too big was stored"; fi
+grep -q "the printer has 2752 bytes free for logos and this one needs 7248" "$work/err" || fail "full: $(cat "$work/err")"
+expect "as JSON" "{\"port\":\"$port\",\"logos\":[\"L1\"],\"free\":2752}" \
+    "$("$bin/printer-cli" logos --port "$port" --json)"
+expect "the older form" "$port	stored	FS q	384x151" \
+    "$("$bin/printer-cli" logo "$logo" --port "$port" --ini "$work/Older.ini" --fs-q --dither threshold --paper 58)"
+grep -q '^BitImage=1' "$work/Older.ini" || fail "settings: $(cat "$work/Older.ini")"
+expect "sample with the bit image" "$port	online	no	no	no	no" \
+    "$("$bin/printer-cli" sample --port "$port" --paper 58 --ini "$work/Older.ini")"
+expect "the bit image on the receipt" "$(($(picture_height "$work/sample.png") + 1))" "$(picture_height "$work/older.png")"
 echo "printer-sim escpos: all cases passed"

@@ -131,7 +131,7 @@ TEST(EscPosPrinter, QuestionsInsideACommandsDataAreNotAnswered)
     }
 }
 
-// The logo memory: room and keys as GS ( L answers them, filled by GS ( L, GS 8 L and FS q, and a
+// The logo memory: room and keys as GS ( L answers them, filled by GS ( L and GS 8 L, and a
 // definition that does not fit is not made.
 TEST(EscPosPrinter, TheLogoMemoryAnswersItsRoomAndKeysAndKeepsOnlyWhatFits)
 {
@@ -155,8 +155,11 @@ TEST(EscPosPrinter, TheLogoMemoryAnswersItsRoomAndKeysAndKeepsOnlyWhatFits)
     EXPECT_EQ(free(printer), "7500") << "the same key is replaced";
     printer.Receive(text(DefineStoredGraphics("B2", 80, 800, escpos::Bytes(8000, 0))));
     EXPECT_EQ(free(printer), "7500") << "what does not fit is not kept";
-    printer.Receive(text(DefineBitImage(16, 16, escpos::Bytes(32, 0xFF)))); // 2 x 2 bytes by 8
-    EXPECT_EQ(free(printer), "7468");
+    printer.Receive(text(DefineBitImage(16, 16, escpos::Bytes(32, 0xFF))));
+    EXPECT_EQ(free(printer), "7500") << "bit images have their own area";
+    EXPECT_EQ(printer.Memory().BitImageBytes(), 32u);
+    printer.Receive(text(DefineBitImage(800, 104, escpos::Bytes(100 * 104))));
+    EXPECT_EQ(printer.Memory().BitImageBytes(), 32u) << "what does not fit is not kept";
     EXPECT_EQ(printer.Memory().Keys(), (std::vector<std::string>{"A7", "L1"}));
 
     EXPECT_EQ(printer.Receive(text(escpos::ListStoredGraphicsKeys())), "\x37\x72\x40"
@@ -164,11 +167,11 @@ TEST(EscPosPrinter, TheLogoMemoryAnswersItsRoomAndKeysAndKeepsOnlyWhatFits)
                                                                            '\0');
     EXPECT_EQ(printer.Receive("\x06"), "") << "the last block acknowledged";
     printer.Receive(text(escpos::DeleteStoredGraphics("A7")));
-    EXPECT_EQ(free(printer), "9468");
+    EXPECT_EQ(free(printer), "9500");
     printer.Receive("\x1D(L\x05\x00\x30\x41"
                     "CLR"s);
     EXPECT_EQ(printer.Receive(text(escpos::ListStoredGraphicsKeys())), "\x37\x72\x40\0"s);
-    EXPECT_EQ(free(printer), "9968") << "the bit image stays";
+    EXPECT_EQ(free(printer), "10000");
 }
 
 TEST(EscPosPrinter, AKeyListOfMoreThanFortyKeysComesInBlocksTheHostAcknowledges)

@@ -14,7 +14,7 @@ bool NvMemory::DefineGraphic(const std::string &key, std::size_t bytes)
 
 bool NvMemory::DefineBitImages(std::size_t bytes)
 {
-    if (bytes > Free() + m_bitImages)
+    if (bytes > m_capacity)
         return false;
     m_bitImages = bytes;
     return true;
@@ -28,12 +28,12 @@ std::vector<std::string> NvMemory::Keys() const
     return keys;
 }
 
-std::size_t NvMemory::Used() const
+std::size_t NvMemory::Free() const
 {
-    std::size_t used = m_bitImages;
+    std::size_t used = 0;
     for (const auto &entry : m_graphics)
         used += entry.second;
-    return used;
+    return m_capacity - used;
 }
 
 } // namespace printersim

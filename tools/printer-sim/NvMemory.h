@@ -7,8 +7,9 @@
 
 namespace printersim {
 
-// The non-volatile memory a printer keeps its logos in: graphics under two-byte keys (GS ( L) and
-// the older numbered bit images (FS q). One area holds both; a printer counts only their data.
+// The non-volatile memory a printer keeps its logos in: graphics under two-byte keys (GS ( L) and,
+// in an area of the same size beside it, the older numbered bit images (FS q). Only their data
+// counts.
 class NvMemory {
 public:
     explicit NvMemory(std::size_t capacity) : m_capacity(capacity) {}
@@ -22,12 +23,11 @@ public:
     bool DefineBitImages(std::size_t bytes);
 
     std::size_t Capacity() const { return m_capacity; }
-    std::size_t Free() const { return m_capacity - Used(); }
+    std::size_t Free() const; // for graphics
+    std::size_t BitImageBytes() const { return m_bitImages; }
     std::vector<std::string> Keys() const;
 
 private:
-    std::size_t Used() const;
-
     std::size_t m_capacity;
     std::map<std::string, std::size_t> m_graphics;
     std::size_t m_bitImages = 0;
