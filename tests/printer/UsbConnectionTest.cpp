@@ -1,10 +1,16 @@
-// The USB path through libNabrel.so, with no printer attached: the device folder is empty.
+// The USB path through libNabrel.so: no printer attached (the device folder is empty), and a
+// printer played on a pseudo-terminal standing in for the printer-class device.
 #include "UsbConnection.h"
+#include "EchoRoundTrip.h"
+#include "FakePrinter.h"
+#include "PtyPair.h"
 #include "TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 using namespace printer;
@@ -27,6 +33,22 @@ TEST(UsbConnection, NoPrinterAttachedIsAClearErrorNamingWhatWasLookedFor)
         } catch (const ConnectionError &error) {
             EXPECT_EQ(std::string(error.what()), c.message);
         }
+    }
+    ::unsetenv("NABREL_DEVICE_DIR");
+}
+
+TEST(UsbConnection, EveryByteValueGoesOutAndComesBackUnchanged)
+{
+    const TemporaryFolder devices("usb-devices");
+    const PtyPair pty(PtyPair::Raw{});
+    std::filesystem::create_symlink(pty.DevicePath(), devices.Path() / "lp0");
+    // The stand-in does not answer the printer-class request; the link reads its ID beside it.
+    std::ofstream(devices.Path() / "lp0.device-id") << "MFG:Test;MDL:ZENTA30H;CMD:ESC/POS;\n";
+    ::setenv("NABREL_DEVICE_DIR", devices.Path().c_str(), 1);
+    {
+        const FakePrinter printer(FakePrinter::Script{{}, true}, pty.PrinterFd());
+        UsbConnection connection(UsbPortSpec{"ZENTA30H"});
+        EXPECT_EQ(EchoRoundTrip(connection, 16), EveryByteValue(16));
     }
     ::unsetenv("NABREL_DEVICE_DIR");
 }
