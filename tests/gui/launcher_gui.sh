@@ -104,7 +104,7 @@ xdotool type --delay 5 "$picture"
 xdotool key Return
 gui_wait_gone "$chooser"
 # shellcheck disable=SC2046
-gui_click "$task" $(px 44 222)
+gui_click "$task" $(px 40 230)
 received_logo() { od -An -tx1 -v "$GUI_DIR/received" | tr -d ' \n' | grep -q '1d284c....304330'"$(printf 'L1' | od -An -tx1 | tr -d ' \n')"; }
 gui_until 15 received_logo || gui_fail "the printer received no logo stored under L1"
 gui_until 5 grep -qx 'Key=L1' "$work/Log.ini" || gui_fail "Log.ini after logo set-up: $(cat "$work/Log.ini" 2>&1)"
