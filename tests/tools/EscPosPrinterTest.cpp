@@ -120,6 +120,8 @@ TEST(EscPosPrinter, QuestionsInsideACommandsDataAreNotAnswered)
         "\x1Dv0\x00\x10\x00\x01\x00"s + lookalikes, // raster, 16 x 1 bytes
         "\x1Cq\x01\x01\x00\x02\x00"s + lookalikes,  // FS q, 1 x 2 bytes by 8
         "\x1Bt\x10\x04\x01"s,                       // ESC t 16 then data
+        "\x1D"
+        "8x\x04\x01"s, // GS 8 without L, then data
     };
     for (const std::string &command : commands) {
         EscPosPrinter printer({}, {}, EscPosPrinter::Answers::Normal);

@@ -3,11 +3,6 @@
 namespace printersim {
 namespace {
 
-constexpr unsigned char kDle = 0x10;
-constexpr unsigned char kEsc = 0x1B;
-constexpr unsigned char kFs = 0x1C;
-constexpr unsigned char kGs = 0x1D;
-
 // GS k's first form ends its data with NUL; a field longer than the longest barcode is not one.
 constexpr std::size_t kMaxNulField = 255;
 
@@ -37,6 +32,13 @@ std::size_t Esc(std::string_view in)
     if (in.size() < 2)
         return kCommandIncomplete;
     switch (Byte(in, 1)) {
+    case '@':
+    case '2':
+    case 'i':
+    case 'm':
+    case 'v':
+    case '<':
+        return 2;
     case '$':
     case '\\':
     case 'c':
@@ -79,7 +81,7 @@ std::size_t Esc(std::string_view in)
     case 'u':
         return Fixed(in, 3);
     default:
-        return 2; // ESC @, ESC 2 and the other commands without an argument
+        return 1; // not known: the ESC alone, what follows is data
     }
 }
 
@@ -118,8 +120,11 @@ std::size_t Fs(std::string_view in)
         return BitImages(in);
     case '(':
         return Counted(in, 3, 2);
-    default:
+    case '&':
+    case '.':
         return 2;
+    default:
+        return 1;
     }
 }
 
@@ -189,8 +194,20 @@ std::size_t Gs(std::string_view in)
             return kCommandIncomplete;
         return Fixed(in, 4 + std::size_t{Byte(in, 2)} * Byte(in, 3) * 8);
     }
+    case '!':
+    case 'B':
+    case 'h':
+    case 'w':
+    case 'H':
+    case 'f':
+    case 'I':
+    case 'a':
+    case 'r':
+    case 'b':
+    case '/':
+        return Fixed(in, 3);
     default:
-        return Fixed(in, 3); // GS I, GS a, GS ! and the other commands with one argument
+        return 1;
     }
 }
 

@@ -1,17 +1,24 @@
 #pragma once
-// Where one command ends in what a host sends: the answering side needs it so that bytes inside a
-// graphic or a barcode are never taken for a question.
+// Where one command ends in what a host sends, for the answering side (bytes inside a graphic or a
+// barcode are never taken for a question) and the receipt picture alike.
 
 #include <cstddef>
 #include <string_view>
 
 namespace printersim {
 
+// The bytes commands start with.
+inline constexpr unsigned char kDle = 0x10;
+inline constexpr unsigned char kEsc = 0x1B;
+inline constexpr unsigned char kFs = 0x1C;
+inline constexpr unsigned char kGs = 0x1D;
+
 // What CommandLength returns while the rest of the command has not come yet.
 inline constexpr std::size_t kCommandIncomplete = 0;
 
 // The bytes the command (or the single data byte) at the start of `in` takes; kCommandIncomplete
-// when `in` ends before it does. A command this printer does not know takes its first byte only.
+// when `in` ends before it does. A command this printer does not know takes its first byte only,
+// and what follows is data.
 std::size_t CommandLength(std::string_view in);
 
 } // namespace printersim

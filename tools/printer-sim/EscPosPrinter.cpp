@@ -7,11 +7,7 @@
 namespace printersim {
 namespace {
 
-constexpr std::uint8_t kDle = 0x10;
 constexpr std::uint8_t kEot = 0x04;
-constexpr std::uint8_t kEsc = 0x1B;
-constexpr std::uint8_t kFs = 0x1C;
-constexpr std::uint8_t kGs = 0x1D;
 constexpr std::uint8_t kAck = 0x06;
 constexpr std::uint8_t kNak = 0x15;
 constexpr std::uint8_t kCan = 0x18;
@@ -106,7 +102,7 @@ std::string EscPosPrinter::Command(std::string_view command)
     }
     if (first == kGs && second == '(' && Byte(command, 2) == 'L')
         return Graphics(command.substr(5));
-    if (first == kGs && second == '8')
+    if (first == kGs && second == '8' && command.size() >= 7 && Byte(command, 2) == 'L')
         return Graphics(command.substr(7));
     if (first == kFs && second == 'q') {
         // Only the data counts, as with graphics; a definition that does not fit is not made.

@@ -1,5 +1,6 @@
 #include "ReceiptRenderer.h"
 
+#include "CommandFrames.h"
 #include "Paper.h"
 #include "Symbols.h"
 
@@ -19,13 +20,6 @@ namespace {
 
 constexpr unsigned char kHt = 0x09;
 constexpr unsigned char kLf = 0x0A;
-constexpr unsigned char kDle = 0x10;
-constexpr unsigned char kEsc = 0x1B;
-constexpr unsigned char kFs = 0x1C;
-constexpr unsigned char kGs = 0x1D;
-
-// What a command step returns when the rest of the command has not come yet.
-constexpr std::size_t kIncomplete = 0;
 
 // About 5 m of paper at 8 dots per mm; a longer session keeps its newest part.
 constexpr int kMaxRows = 40000;
@@ -33,8 +27,6 @@ constexpr int kMaxRows = 40000;
 constexpr std::size_t kPaperMaxDots = 576;
 // The usual 1/6 inch line spacing in this printer's dots, as after ESC 2.
 constexpr int kDefaultLineSpacing = 30;
-// GS k's first form ends its data with NUL; a field longer than the longest barcode is not one.
-constexpr std::size_t kMaxNulField = 255;
 // The torn edge a cut leaves: a zig-zag this many dots high, one tooth every kTooth dots.
 constexpr int kTearHeight = 12;
 constexpr int kTooth = 24;
@@ -111,9 +103,10 @@ public:
         const std::string_view in = m_pending;
         std::size_t at = 0;
         while (at < in.size()) {
-            const std::size_t used = Step(in.substr(at));
-            if (used == kIncomplete)
+            const std::size_t used = CommandLength(in.substr(at));
+            if (used == kCommandIncomplete)
                 break;
+            Step(in.substr(at, used));
             at += used;
         }
         m_pending.erase(0, at);
@@ -142,98 +135,44 @@ private:
         m_buffered.reset(); // ESC @ empties the print buffer; stored graphics stay
     }
 
-    // Carries out the command at the start of `in`; the bytes it takes.
-    std::size_t Step(std::string_view in)
+    // Carries out one whole command (or data byte), as CommandLength frames them.
+    void Step(std::string_view in)
     {
         const unsigned first = Byte(in, 0);
         switch (first) {
         case kLf:
             PrintLine(m_lineSpacing);
-            return 1;
+            break;
         case kHt:
             Tab();
-            return 1;
+            break;
         case kEsc:
-            return Esc(in);
+            Esc(in);
+            break;
         case kGs:
-            return Gs(in);
-        case kDle:
-            return Dle(in);
+            Gs(in);
+            break;
         case kFs:
-            return Fs(in);
+            Fs(in);
+            break;
         default:
             if (first >= 0x20)
                 AddCharacter(first);
-            return 1; // other control codes print nothing
+            break; // other control codes, and the real-time requests, print nothing
         }
     }
 
-    std::size_t Esc(std::string_view in)
+    void Esc(std::string_view in)
     {
         if (in.size() < 2)
-            return kIncomplete;
+            return; // not known: the ESC alone
         const unsigned command = Byte(in, 1);
-        switch (command) {
-        case '@':
+        if (command == '@')
             Reset();
-            return 2;
-        case '2':
+        else if (command == '2')
             m_lineSpacing = kDefaultLineSpacing;
-            return 2;
-        case 'i':
-        case 'm':
-        case 'v':
-        case '<':
-            return 2;
-        case '$':
-        case '\\':
-            return in.size() < 4 ? kIncomplete : 4;
-        case 'p':
-            return in.size() < 5 ? kIncomplete : 5;
-        case 'c':
-            return in.size() < 4 ? kIncomplete : 4;
-        case 'D': { // tab positions, ended by NUL
-            const std::size_t end = in.find('\0', 2);
-            if (end != std::string_view::npos && end <= 2 + 32)
-                return end + 1;
-            return in.size() >= 2 + 33 ? 2 : kIncomplete;
-        }
-        case '*': { // bit image: one byte a column, or three for the 24-dot modes
-            if (in.size() < 5)
-                return kIncomplete;
-            const std::size_t columns = Byte(in, 3) + 256 * Byte(in, 4);
-            const unsigned mode = Byte(in, 2);
-            const std::size_t length = 5 + columns * (mode == 32 || mode == 33 ? 3 : 1);
-            return in.size() < length ? kIncomplete : length;
-        }
-        case '!':
-        case 'E':
-        case 'G':
-        case '-':
-        case 'a':
-        case 't':
-        case '3':
-        case 'd':
-        case 'J':
-        case ' ':
-        case 'M':
-        case 'R':
-        case 'T':
-        case 'V':
-        case 'r':
-        case '{':
-        case '=':
-        case '?':
-        case '%':
-        case 'e':
-        case 'u':
-            if (in.size() < 3)
-                return kIncomplete;
+        else if (in.size() == 3)
             EscWithArgument(command, Byte(in, 2));
-            return 3;
-        default:
-            return 1; // not known: pass over the ESC alone
-        }
     }
 
     void EscWithArgument(unsigned command, unsigned n)
@@ -282,65 +221,32 @@ private:
         }
     }
 
-    std::size_t Gs(std::string_view in)
+    void Gs(std::string_view in)
     {
         if (in.size() < 2)
-            return kIncomplete;
+            return; // not known: the GS alone
         const unsigned command = Byte(in, 1);
         switch (command) {
         case 'V':
-            return Cut(in);
+            Cut(in);
+            break;
         case 'k':
-            return Barcode(in);
+            Barcode(in);
+            break;
         case '(':
-            return GsParenthesis(in);
+            GsParenthesis(in);
+            break;
         case 'v':
-            return Raster(in);
-        case ':':
-            return 2;
-        case 'P':
-        case '$':
-        case '\\':
-        case 'L':
-        case 'W':
-            return in.size() < 4 ? kIncomplete : 4;
-        case '^':
-            return in.size() < 5 ? kIncomplete : 5;
-        case '*': { // a downloaded bit image: x * 8 columns of y bytes
-            if (in.size() < 4)
-                return kIncomplete;
-            const std::size_t length = 4 + std::size_t{Byte(in, 2)} * Byte(in, 3) * 8;
-            return in.size() < length ? kIncomplete : length;
-        }
-        case '8': { // the long form of GS ( L and GS ( k: a four-byte length
-            if (in.size() < 7)
-                return kIncomplete;
-            if (Byte(in, 2) != 'L')
-                return 2;
-            const std::size_t length = 7 + Byte(in, 3) + (std::size_t{Byte(in, 4)} << 8) +
-                                       (std::size_t{Byte(in, 5)} << 16) + (std::size_t{Byte(in, 6)} << 24);
-            if (in.size() < length)
-                return kIncomplete;
-            GraphicsFunction(in.substr(7, length - 7));
-            return length;
-        }
-        case '!':
-        case 'B':
-        case 'h':
-        case 'w':
-        case 'H':
-        case 'f':
-        case 'I':
-        case 'a':
-        case 'r':
-        case 'b':
-        case '/':
-            if (in.size() < 3)
-                return kIncomplete;
-            GsWithArgument(command, Byte(in, 2));
-            return 3;
+            Raster(in);
+            break;
+        case '8': // the long form of GS ( L and GS ( k: a four-byte length
+            if (in.size() >= 7 && Byte(in, 2) == 'L')
+                GraphicsFunction(in.substr(7));
+            break;
         default:
-            return 1; // not known: pass over the GS alone
+            if (in.size() == 3)
+                GsWithArgument(command, Byte(in, 2));
+            break;
         }
     }
 
@@ -371,69 +277,22 @@ private:
         }
     }
 
-    std::size_t Dle(std::string_view in)
+    void Fs(std::string_view in)
     {
-        if (in.size() < 2)
-            return kIncomplete;
-        switch (Byte(in, 1)) {
-        case 0x04: // EOT: real-time status
-        case 0x05: // ENQ: real-time request
-            return in.size() < 3 ? kIncomplete : 3;
-        case 0x14: // DC4: real-time pulse or power off
-            return in.size() < 5 ? kIncomplete : 5;
-        default:
-            return 1;
-        }
-    }
-
-    std::size_t Fs(std::string_view in)
-    {
-        if (in.size() < 2)
-            return kIncomplete;
-        switch (Byte(in, 1)) {
-        case '&':
-        case '.':
-            return 2;
-        case '!':
-        case '-':
-        case 'C':
-        case 'W':
-            return in.size() < 3 ? kIncomplete : 3;
-        case 'p':
-            if (in.size() < 4)
-                return kIncomplete;
+        if (in.size() == 4 && Byte(in, 1) == 'p')
             PrintBitImage(Byte(in, 2), Byte(in, 3));
-            return 4;
-        case 'S':
-            return in.size() < 4 ? kIncomplete : 4;
-        case 'q':
-            return DefineBitImages(in);
-        case '(':
-            return Sized(in);
-        default:
-            return 1;
-        }
+        else if (in.size() >= 3 && Byte(in, 1) == 'q')
+            DefineBitImages(in);
     }
 
-    // The length of a `GS (`-style command, pL pH counting the bytes after them.
-    static std::size_t Sized(std::string_view in)
+    void GsParenthesis(std::string_view in)
     {
         if (in.size() < 5)
-            return kIncomplete;
-        const std::size_t length = 5 + Byte(in, 3) + 256 * std::size_t{Byte(in, 4)};
-        return in.size() < length ? kIncomplete : length;
-    }
-
-    std::size_t GsParenthesis(std::string_view in)
-    {
-        const std::size_t length = Sized(in);
-        if (length == kIncomplete)
-            return kIncomplete;
-        if (Byte(in, 2) == 'k' && length >= 7 && Byte(in, 5) == 49)
-            QrFunction(Byte(in, 6), in.substr(7, length - 7));
+            return;
+        if (Byte(in, 2) == 'k' && in.size() >= 7 && Byte(in, 5) == 49)
+            QrFunction(Byte(in, 6), in.substr(7));
         if (Byte(in, 2) == 'L')
-            GraphicsFunction(in.substr(5, length - 5));
-        return length;
+            GraphicsFunction(in.substr(5));
     }
 
     // GS ( L and GS 8 L, from m fn on: monochrome raster graphics kept in the print buffer
@@ -490,29 +349,22 @@ private:
         int yTimes = 1;
     };
 
-    // FS q n [xL xH yL yH d...]n: the older non-volatile bit images, x * 8 dots wide and y * 8
-    // high, each column y bytes from the top; all replaced at once.
-    std::size_t DefineBitImages(std::string_view in)
+    // FS q n [xL xH yL yH d...]n, whole: the older non-volatile bit images, x * 8 dots wide and
+    // y * 8 high, each column y bytes from the top; all replaced at once.
+    void DefineBitImages(std::string_view in)
     {
-        if (in.size() < 3)
-            return kIncomplete;
         const unsigned count = Byte(in, 2);
         std::vector<Graphic> images;
         std::size_t at = 3;
-        for (unsigned i = 0; i < count; ++i) {
-            if (in.size() < at + 4)
-                return kIncomplete;
+        for (unsigned i = 0; i < count && at + 4 <= in.size(); ++i) {
             const std::size_t bytesWide = Byte(in, at) + 256 * std::size_t{Byte(in, at + 1)};
             const std::size_t bytesHigh = Byte(in, at + 2) + 256 * std::size_t{Byte(in, at + 3)};
             const std::size_t length = bytesWide * bytesHigh * 8;
-            if (in.size() < at + 4 + length)
-                return kIncomplete;
             images.push_back(ColumnsToRows(in.substr(at + 4, length), bytesWide, bytesHigh));
             at += 4 + length;
         }
         if (count > 0)
             m_bitImages = std::move(images);
-        return at;
     }
 
     static Graphic ColumnsToRows(std::string_view columns, std::size_t bytesWide, std::size_t bytesHigh)
@@ -588,16 +440,14 @@ private:
         }
     }
 
-    std::size_t Cut(std::string_view in)
+    void Cut(std::string_view in)
     {
         if (in.size() < 3)
-            return kIncomplete;
+            return;
         const unsigned mode = Byte(in, 2);
-        const bool withFeed = mode == 65 || mode == 66 || mode == 97 || mode == 98 || mode == 103 || mode == 104;
-        if (withFeed && in.size() < 4)
-            return kIncomplete;
+        const bool withFeed = in.size() == 4;
         if (!withFeed && mode != 0 && mode != 1 && mode != 48 && mode != 49)
-            return 3;
+            return;
         FlushLine();
         if (withFeed)
             m_paper.Feed(static_cast<int>(Byte(in, 3)));
@@ -606,45 +456,29 @@ private:
             m_paper.Fill(x, std::abs(x % kTooth - kTooth / 2), 1, 2, Paper::kInk);
         m_paper.Feed(kTearHeight + 2 + kFontA.height);
         ++m_cuts;
-        return withFeed ? 4 : 3;
     }
 
-    std::size_t Barcode(std::string_view in)
+    // GS k m, whole: data ended by NUL (m 0 to 6; a field too long to be one comes as GS k m
+    // alone) or counted (m 65 to 79).
+    void Barcode(std::string_view in)
     {
-        if (in.size() < 3)
-            return kIncomplete;
+        if (in.size() < 4)
+            return;
         const unsigned form = Byte(in, 2);
-        if (form <= 6) { // data ended by NUL
-            const std::size_t end = in.find('\0', 3);
-            if (end == std::string_view::npos)
-                return in.size() - 3 > kMaxNulField ? 3 : kIncomplete;
-            PrintBarcode(static_cast<int>(form) + 65, in.substr(3, end - 3));
-            return end + 1;
-        }
-        if (form < 65 || form > 79)
-            return 3;
-        if (in.size() < 4 || in.size() < 4 + std::size_t{Byte(in, 3)})
-            return kIncomplete;
-        PrintBarcode(static_cast<int>(form), in.substr(4, Byte(in, 3)));
-        return 4 + std::size_t{Byte(in, 3)};
+        if (form <= 6)
+            PrintBarcode(static_cast<int>(form) + 65, in.substr(3, in.size() - 4));
+        else
+            PrintBarcode(static_cast<int>(form), in.substr(4));
     }
 
-    std::size_t Raster(std::string_view in)
+    void Raster(std::string_view in)
     {
-        if (in.size() < 3)
-            return kIncomplete;
-        if (Byte(in, 2) != '0' && Byte(in, 2) != 0)
-            return 2;
         if (in.size() < 8)
-            return kIncomplete;
+            return; // GS v with another function
         const unsigned mode = Byte(in, 3) % 48;
         const std::size_t bytesWide = Byte(in, 4) + 256 * std::size_t{Byte(in, 5)};
         const std::size_t rows = Byte(in, 6) + 256 * std::size_t{Byte(in, 7)};
-        const std::size_t length = 8 + bytesWide * rows;
-        if (in.size() < length)
-            return kIncomplete;
-        PrintRaster(in.substr(8, bytesWide * rows), bytesWide, rows, (mode & 1) != 0 ? 2 : 1, (mode & 2) != 0 ? 2 : 1);
-        return length;
+        PrintRaster(in.substr(8), bytesWide, rows, (mode & 1) != 0 ? 2 : 1, (mode & 2) != 0 ? 2 : 1);
     }
 
     void AddCharacter(unsigned byte)
