@@ -108,6 +108,20 @@ gui_click "$task" $(px 40 230)
 received_logo() { od -An -tx1 -v "$GUI_DIR/received" | tr -d ' \n' | grep -q '1d284c....304330'"$(printf 'L1' | od -An -tx1 | tr -d ' \n')"; }
 gui_until 15 received_logo || gui_fail "the printer received no logo stored under L1"
 gui_until 5 grep -qx 'Key=L1' "$work/Log.ini" || gui_fail "Log.ini after logo set-up: $(cat "$work/Log.ini" 2>&1)"
+# "Stored...": the key list asked for and its block acknowledged.
+# shellcheck disable=SC2046
+gui_click "$task" $(px 203 230)
+received_hex() { od -An -tx1 -v "$GUI_DIR/received" | tr -d ' \n'; }
+listed() { received_hex | grep -q '1d284c040030404b43.*06'; }
+gui_until 10 listed || gui_fail "the printer was not asked for its logos"
+# The older form: the check box, then Store; the bit image goes out and Log.ini says so.
+# shellcheck disable=SC2046
+gui_click "$task" $(px 188 169)
+# shellcheck disable=SC2046
+gui_click "$task" $(px 40 230)
+received_bit_image() { received_hex | grep -q '1c7101'; }
+gui_until 15 received_bit_image || gui_fail "the printer received no bit image"
+gui_until 5 grep -qx 'BitImage=1' "$work/Log.ini" || gui_fail "Log.ini after the older form: $(cat "$work/Log.ini" 2>&1)"
 gui_key "$task" Escape
 gui_wait_gone "$task"
 start_printer --no-answer
