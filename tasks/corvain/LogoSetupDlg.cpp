@@ -38,6 +38,7 @@ CLogoSetupDlg::CLogoSetupDlg(std::string iniPath, ChoosePicture choose)
     OnCommandId(IDC_PRINT_LOGO, &CLogoSetupDlg::OnPrint);
     OnCommandId(IDC_DELETE, &CLogoSetupDlg::OnDelete);
     OnCommandId(IDC_LIST_LOGOS, &CLogoSetupDlg::OnListLogos);
+    OnCommandId(IDC_OLDER_FORM, &CLogoSetupDlg::OnOlderForm);
     MapNotify(IDC_LOGO_PAPER, CBN_SELCHANGE, [this](int) { OnUpdatePreview(); });
     MapNotify(IDC_DITHER, CBN_SELCHANGE, [this](int) { OnUpdatePreview(); });
 }
@@ -66,6 +67,7 @@ BOOL CLogoSetupDlg::OnInitDialog()
         else
             SetDlgItemText(IDC_KEY, QString::fromStdString(stored->key));
     }
+    OnOlderForm();
     if (auto *preview = GetDlgItemAs<QLabel>(IDC_PREVIEW)) {
         preview->setAlignment(Qt::AlignCenter);
         preview->setFrameShape(QFrame::Box);
@@ -120,6 +122,13 @@ std::optional<StoredLogo> CLogoSetupDlg::Logo()
         return std::nullopt;
     }
     return StoredLogo{StoredLogo::Form::Graphics, key};
+}
+
+void CLogoSetupDlg::OnOlderForm()
+{
+    // The older bit image has no key.
+    if (QWidget *key = GetDlgItem(IDC_KEY))
+        key->setEnabled(m_chkOlderForm.GetCheck() != BST_CHECKED);
 }
 
 void CLogoSetupDlg::OnChoose()

@@ -40,6 +40,7 @@ private:
     void OnPrint();
     void OnDelete();
     void OnListLogos();
+    void OnOlderForm();
 
     // The settings the controls hold, or nothing (and a box saying which is wrong).
     [[nodiscard]] std::optional<logo::LogoOptions> Options();

@@ -193,6 +193,7 @@ TEST_F(LogoSetup, TheOlderFormStoresABitImageThatPrintAndTheSettingsKnow)
     ASSERT_TRUE(tasksettings::WritePort(m_ini, printer::TcpPortSpec{"127.0.0.1", printer.Port()}));
     const Outcome outcome = Run(m_picture, [&](CDialog &dialog) {
         QTest::mouseClick(dialog.GetDlgItem(IDC_OLDER_FORM), Qt::LeftButton);
+        EXPECT_FALSE(dialog.GetDlgItem(IDC_KEY)->isEnabled()) << "the bit image has no key";
         Press(dialog, IDC_STORE);
         Press(dialog, IDC_PRINT_LOGO);
         Press(dialog, IDC_DELETE);
@@ -208,6 +209,9 @@ TEST_F(LogoSetup, TheOlderFormStoresABitImageThatPrintAndTheSettingsKnow)
 
     const Outcome reopened = Run(std::string(), [&](CDialog &dialog) {
         EXPECT_EQ(dynamic_cast<QAbstractButton *>(dialog.GetDlgItem(IDC_OLDER_FORM))->isChecked(), true);
+        EXPECT_FALSE(dialog.GetDlgItem(IDC_KEY)->isEnabled());
+        QTest::mouseClick(dialog.GetDlgItem(IDC_OLDER_FORM), Qt::LeftButton);
+        EXPECT_TRUE(dialog.GetDlgItem(IDC_KEY)->isEnabled()) << "a key again for a stored graphic";
     });
     EXPECT_TRUE(reopened.boxes.empty());
 }
