@@ -10,6 +10,7 @@
 // first dialog (in its application object's start-up, for instance).
 
 #include <QIcon>
+#include <QImage>
 #include <QString>
 
 namespace platform {
@@ -17,6 +18,10 @@ namespace platform {
 enum class ResourceKind { Png, Icon };
 
 QString ModuleResourcePath(const char *module, ResourceKind kind, int id);
+
+// The picture, ARGB32 premultiplied; a null image when the module has no such picture or it
+// cannot be read.
+QImage LoadModulePng(const char *module, ResourceKind kind, int id);
 
 // A null icon when the module has no such icon.
 QIcon LoadModuleIcon(const char *module, int id);
