@@ -1,5 +1,6 @@
 #include "ModuleResources.h"
 
+#include "PicturePrefetch.h"
 #include "PngDecoder.h"
 
 #include <QByteArray>
@@ -7,19 +8,10 @@
 #include <QPixmap>
 #include <QResource>
 
+#include <optional>
 #include <utility>
 
 namespace platform {
-
-namespace {
-// A resource's bytes where the program holds them, or unpacked when the tree compressed them.
-QByteArray resourceBytes(const QResource &resource)
-{
-    if (resource.compressionAlgorithm() == QResource::NoCompression)
-        return QByteArray::fromRawData(reinterpret_cast<const char *>(resource.data()), resource.size());
-    return resource.uncompressedData();
-}
-} // namespace
 
 QString ModuleResourcePath(const char *module, ResourceKind kind, int id)
 {
@@ -29,16 +21,27 @@ QString ModuleResourcePath(const char *module, ResourceKind kind, int id)
     return QStringLiteral(":/%1/%2/%3.png").arg(QString::fromUtf8(module), QString::fromUtf8(folder)).arg(id);
 }
 
-QImage LoadModulePng(const char *module, ResourceKind kind, int id)
+QByteArray ModuleResourceBytes(const char *module, ResourceKind kind, int id)
 {
     const QString path = ModuleResourcePath(module, kind, id);
-    if (path.isEmpty())
-        return {};
     const QResource resource(path);
-    if (!resource.isValid())
+    if (path.isEmpty() || !resource.isValid())
         return {};
-    if (QImage image; DecodePng(resourceBytes(resource), image))
+    if (resource.compressionAlgorithm() == QResource::NoCompression)
+        return QByteArray::fromRawData(reinterpret_cast<const char *>(resource.data()), resource.size());
+    return resource.uncompressedData();
+}
+
+QImage LoadModulePng(const char *module, ResourceKind kind, int id)
+{
+    if (std::optional<QImage> ahead = PicturePrefetch::Take(module, kind, id))
+        return std::move(*ahead);
+    const QByteArray bytes = ModuleResourceBytes(module, kind, id);
+    if (bytes.isEmpty())
+        return {};
+    if (QImage image; DecodePng(bytes, image))
         return image;
+    const QString path = ModuleResourcePath(module, kind, id);
     QImageReader reader(path, "png");
     QImage image = reader.read();
     if (image.isNull())

@@ -4,6 +4,7 @@
 
 #include <csetjmp>
 #include <cstring>
+#include <utility>
 
 namespace platform {
 
@@ -30,21 +31,6 @@ void readFromMemory(png_structp png, png_bytep out, png_size_t length)
 }
 
 void ignoreWarning(png_structp, png_const_charp) {}
-
-// libpng's read state, destroyed on every way out.
-struct ReadState {
-    ReadState()
-        : png(png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, quietError, ignoreWarning)),
-          info(png ? png_create_info_struct(png) : nullptr)
-    {
-    }
-    ~ReadState() { png_destroy_read_struct(png ? &png : nullptr, info ? &info : nullptr, nullptr); }
-    ReadState(const ReadState &) = delete;
-    ReadState &operator=(const ReadState &) = delete;
-
-    png_structp png;
-    png_infop info;
-};
 
 struct Header {
     png_uint_32 width = 0;
@@ -98,33 +84,60 @@ bool readRows(png_structp png, png_infop info, bool alpha, uchar *bits, qsizetyp
 }
 } // namespace
 
-bool DecodePng(QByteArrayView bytes, QImage &image)
+// libpng's read state, destroyed on every way out.
+struct PngDecoder::State {
+    explicit State(QByteArrayView bytes)
+        : source{reinterpret_cast<const unsigned char *>(bytes.data()), static_cast<std::size_t>(bytes.size()), 0},
+          png(png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, quietError, ignoreWarning)),
+          info(png ? png_create_info_struct(png) : nullptr)
+    {
+    }
+    ~State() { png_destroy_read_struct(png ? &png : nullptr, info ? &info : nullptr, nullptr); }
+    State(const State &) = delete;
+    State &operator=(const State &) = delete;
+
+    Source source;
+    png_structp png;
+    png_infop info;
+};
+
+PngDecoder::PngDecoder(QByteArrayView bytes)
 {
     constexpr std::size_t kSignature = 8;
-    const auto *data = reinterpret_cast<const unsigned char *>(bytes.data());
-    const auto size = static_cast<std::size_t>(bytes.size());
-    if (size < kSignature || png_sig_cmp(data, 0, kSignature) != 0)
-        return false;
-    ReadState state;
-    if (!state.info)
-        return false;
-    Source source{data, size, 0};
-    png_set_read_fn(state.png, &source, readFromMemory);
-
+    if (bytes.size() < static_cast<qsizetype>(kSignature) ||
+        png_sig_cmp(reinterpret_cast<png_const_bytep>(bytes.data()), 0, kSignature) != 0)
+        return;
+    m_state = std::make_unique<State>(bytes);
+    if (!m_state->info)
+        return;
+    png_set_read_fn(m_state->png, &m_state->source, readFromMemory);
     Header header;
-    if (!readHeader(state.png, state.info, header))
-        return false;
-    const bool alpha = header.colour == PNG_COLOR_TYPE_RGB_ALPHA;
-    if (header.depth != 8 || (!alpha && header.colour != PNG_COLOR_TYPE_RGB) ||
+    if (!readHeader(m_state->png, m_state->info, header))
+        return;
+    m_alpha = header.colour == PNG_COLOR_TYPE_RGB_ALPHA;
+    if (header.depth != 8 || (!m_alpha && header.colour != PNG_COLOR_TYPE_RGB) ||
         header.interlace != PNG_INTERLACE_NONE || header.transparentColour)
-        return false;
+        return;
+    m_size = QSize(static_cast<int>(header.width), static_cast<int>(header.height));
+}
 
-    QImage decoded(static_cast<int>(header.width), static_cast<int>(header.height),
-                   QImage::Format_ARGB32_Premultiplied);
-    if (decoded.isNull())
+PngDecoder::~PngDecoder() = default;
+
+bool PngDecoder::DecodeRows(uchar *bits, qsizetype bytesPerLine)
+{
+    if (m_size.isEmpty() || !bits)
         return false;
-    if (!readRows(state.png, state.info, alpha, decoded.bits(), decoded.bytesPerLine(), decoded.width(),
-                  decoded.height()))
+    const QSize size = std::exchange(m_size, QSize()); // libpng reads a stream once
+    return readRows(m_state->png, m_state->info, m_alpha, bits, bytesPerLine, size.width(), size.height());
+}
+
+bool DecodePng(QByteArrayView bytes, QImage &image)
+{
+    PngDecoder decoder(bytes);
+    if (decoder.Size().isEmpty())
+        return false;
+    QImage decoded(decoder.Size(), QImage::Format_ARGB32_Premultiplied);
+    if (decoded.isNull() || !decoder.DecodeRows(decoded.bits(), decoded.bytesPerLine()))
         return false;
     image = std::move(decoded);
     return true;
