@@ -1,7 +1,7 @@
 #pragma once
 // PNG decoding straight into the format the kit paints with, one row at a time: no second pass
-// over the picture to convert it, no worker threads and no image plugins to look up. The pixels
-// are those QImageReader gives, converted to ARGB32 premultiplied.
+// over the picture to convert it (which Qt spreads over pool threads) and no image plugins to look
+// up. The pixels are those QImageReader gives, converted to ARGB32 premultiplied.
 //
 // Only 8-bit RGB and RGBA pictures without interlacing or a transparent colour are taken (what
 // the artwork is). Any other kind, and damaged data, are left to QImageReader.
