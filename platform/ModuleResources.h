@@ -9,7 +9,9 @@
 // the module calls Q_INIT_RESOURCE(<module>_resources) once, outside any namespace, before its
 // first dialog (in its application object's start-up, for instance).
 
+#include <QByteArray>
 #include <QIcon>
+#include <QImage>
 #include <QString>
 
 namespace platform {
@@ -17,6 +19,14 @@ namespace platform {
 enum class ResourceKind { Png, Icon };
 
 QString ModuleResourcePath(const char *module, ResourceKind kind, int id);
+
+// The resource's bytes, where the program holds them unless its tree keeps them compressed; empty
+// when the module has no such resource.
+QByteArray ModuleResourceBytes(const char *module, ResourceKind kind, int id);
+
+// The picture, ARGB32 premultiplied; a null image when the module has no such picture or it
+// cannot be read.
+QImage LoadModulePng(const char *module, ResourceKind kind, int id);
 
 // A null icon when the module has no such icon.
 QIcon LoadModuleIcon(const char *module, int id);

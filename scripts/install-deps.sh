@@ -4,14 +4,15 @@
 set -eu
 
 # fonts-nanum: Hangul glyphs for the Korean texts; qt6-translations-l10n: Qt's own buttons in
-# Korean; xvfb, openbox, xdotool, x11-utils: the desktop the end-to-end GUI tests drive;
+# Korean; libpng-dev: the launcher's pictures decoded straight into the format they are painted
+# in; xvfb, openbox, xdotool, x11-utils: the desktop the end-to-end GUI tests drive;
 # clang-format, clang, libclang-rt-14-dev: CI's format check and fuzz targets; dpkg-dev, file,
 # man-db, desktop-file-utils, appstream, lintian: building and checking the Debian packages;
 # libqrencode-dev, libzint-dev: the QR codes and barcodes on printer-sim's receipt picture;
 # zbar-tools: zbarimg, which the tests read those symbols back with.
 packages="cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools \
 libgtest-dev libgmock-dev libbenchmark-dev iproute2 python3 fonts-dejavu-core zlib1g-dev \
-fonts-nanum qt6-translations-l10n xvfb openbox xdotool x11-utils \
+fonts-nanum qt6-translations-l10n libpng-dev xvfb openbox xdotool x11-utils \
 clang-format clang libclang-rt-14-dev \
 dpkg-dev file man-db desktop-file-utils appstream lintian \
 libqrencode-dev libzint-dev zbar-tools $*"
