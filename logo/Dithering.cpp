@@ -15,20 +15,39 @@ MonoImage Blank(const GreyImage &grey)
     return mono;
 }
 
-// Packs one row's dots, eight to a byte, as `black(x)` decides them left to right.
-template <class Decide> void PackRow(std::uint8_t *out, int width, Decide &&black)
-{
-    unsigned byte = 0;
-    int x = 0;
-    for (; x < width; ++x) {
-        byte = (byte << 1) | (black(x) ? 1u : 0u);
+// One row's dots, eight to a byte, the leftmost in the high bit, as they are decided left to right.
+class DotPacker {
+public:
+    explicit DotPacker(std::uint8_t *out) : m_out(out) {}
+
+    void Put(int x, bool black)
+    {
+        m_byte = (m_byte << 1) | (black ? 1u : 0u);
         if ((x & 7) == 7) {
-            out[x >> 3] = static_cast<std::uint8_t>(byte);
-            byte = 0;
+            m_out[x >> 3] = static_cast<std::uint8_t>(m_byte);
+            m_byte = 0;
         }
     }
-    if ((width & 7) != 0)
-        out[width >> 3] = static_cast<std::uint8_t>(byte << (8 - (width & 7)));
+
+    // After the last dot: the last byte gets the dots it has.
+    void Finish(int width)
+    {
+        if ((width & 7) != 0)
+            m_out[width >> 3] = static_cast<std::uint8_t>(m_byte << (8 - (width & 7)));
+    }
+
+private:
+    std::uint8_t *m_out;
+    unsigned m_byte = 0;
+};
+
+// Packs one row's dots as `black(x)` decides them left to right.
+template <class Decide> void PackRow(std::uint8_t *out, int width, Decide &&black)
+{
+    DotPacker packer(out);
+    for (int x = 0; x < width; ++x)
+        packer.Put(x, black(x));
+    packer.Finish(width);
 }
 
 // Error spreading keeps three rows of error in turn (Atkinson reaches two rows down), two dots of
@@ -65,31 +84,25 @@ public:
         m_below[x - 1] = m_belowLeft + left * 3; // only this row reaches the one below
         m_belowLeft = m_belowHere + left * 5;
         m_belowHere = left;
-        m_byte = (m_byte << 1) | (black ? 1u : 0u);
-        if ((x & 7) == 7) {
-            m_out[x >> 3] = static_cast<std::uint8_t>(m_byte);
-            m_byte = 0;
-        }
+        m_out.Put(x, black);
     }
 
     // After the last dot: the row below's last dot has all its error, the last byte its dots.
     void Finish(int width)
     {
         m_below[width - 1] = m_belowLeft;
-        if ((width & 7) != 0)
-            m_out[width >> 3] = static_cast<std::uint8_t>(m_byte << (8 - (width & 7)));
+        m_out.Finish(width);
     }
 
 private:
     const std::uint8_t *m_in;
     const int *m_here;
     int *m_below;
-    std::uint8_t *m_out;
+    DotPacker m_out;
     int m_threshold;
     int m_right = 0;     // for x + 1 in this row
     int m_belowLeft = 0; // for x - 1 in the row below, from the dots before x
     int m_belowHere = 0; // for x in the row below, from the dot before x
-    unsigned m_byte = 0;
 };
 
 // One row of Atkinson: three quarters of the error spreads, an eighth to each of six dots; the
@@ -113,18 +126,13 @@ public:
         m_belowLeft = m_belowHere + share;
         m_belowHere = share;
         m_twoBelow[x] = share;
-        m_byte = (m_byte << 1) | (black ? 1u : 0u);
-        if ((x & 7) == 7) {
-            m_out[x >> 3] = static_cast<std::uint8_t>(m_byte);
-            m_byte = 0;
-        }
+        m_out.Put(x, black);
     }
 
     void Finish(int width)
     {
         m_below[width - 1] += m_belowLeft;
-        if ((width & 7) != 0)
-            m_out[width >> 3] = static_cast<std::uint8_t>(m_byte << (8 - (width & 7)));
+        m_out.Finish(width);
     }
 
 private:
@@ -132,13 +140,12 @@ private:
     const int *m_here;
     int *m_below;
     int *m_twoBelow;
-    std::uint8_t *m_out;
+    DotPacker m_out;
     int m_threshold;
     int m_next = 0;      // for x + 1 in this row
     int m_afterNext = 0; // for x + 2 in this row, from this dot
     int m_belowLeft = 0; // for x - 1 in the row below, from the dots before x
     int m_belowHere = 0; // for x in the row below, from the dot before x
-    unsigned m_byte = 0;
 };
 
 // Rows go two at a time, the lower two dots behind the upper: a dot there reads only error the
