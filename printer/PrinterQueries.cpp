@@ -3,7 +3,6 @@
 #include "EscPosPrint.h"
 
 #include <algorithm>
-#include <array>
 #include <cstdio>
 
 namespace printer {

@@ -105,12 +105,11 @@ std::string EscPosPrinter::Command(std::string_view command)
     if (first == kGs && second == '8' && command.size() >= 7 && Byte(command, 2) == 'L')
         return Graphics(command.substr(7));
     if (first == kFs && second == 'q') {
-        // Only the data counts, as with graphics; a definition that does not fit is not made.
-        std::size_t bytes = 0;
-        for (std::size_t at = 3; at + 4 <= command.size(); at += 4 + Word(command, at) * Word(command, at + 2) * 8)
-            bytes += Word(command, at) * Word(command, at + 2) * 8;
-        if (Byte(command, 2) > 0)
-            m_memory.DefineBitImages(bytes);
+        // Only the data counts, as with graphics: the whole command but FS q n and the images'
+        // four-byte headers. A definition that does not fit is not made.
+        const std::size_t images = Byte(command, 2);
+        if (images > 0)
+            m_memory.DefineBitImages(command.size() - 3 - 4 * images);
         return {};
     }
     if (command.size() == 3 && (first == kDle || first == kGs))
