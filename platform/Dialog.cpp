@@ -1,5 +1,6 @@
 #include "Dialog.h"
 
+#include "BandedDrawing.h"
 #include "CommonControls.h"
 #include "ControlFactory.h"
 #include "DialogUnits.h"
@@ -456,7 +457,7 @@ void CDialog::paintEvent(QPaintEvent *)
     OnEraseBkgnd(m_surface);
     QPainter painter(this);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
-    painter.drawImage(0, 0, m_surface);
+    platform::DrawImageInBands(painter, QRectF(m_surface.rect()), m_surface);
     if ((m_style & WS_BORDER) && !HasCaption()) {
         // The thin border is the dialog's own, as the window manager draws no frame.
         painter.setPen(palette().color(QPalette::Shadow));

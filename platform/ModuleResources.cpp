@@ -1,8 +1,9 @@
 #include "ModuleResources.h"
 
-#include "PicturePrefetch.h"
+#include "DecodedPictures.h"
 #include "PngDecoder.h"
 
+#include <QBuffer>
 #include <QByteArray>
 #include <QImageReader>
 #include <QPixmap>
@@ -32,22 +33,27 @@ QByteArray ModuleResourceBytes(const char *module, ResourceKind kind, int id)
     return resource.uncompressedData();
 }
 
-QImage LoadModulePng(const char *module, ResourceKind kind, int id)
+QImage DecodePicture(QByteArrayView bytes)
 {
-    if (std::optional<QImage> ahead = PicturePrefetch::Take(module, kind, id))
-        return std::move(*ahead);
-    const QByteArray bytes = ModuleResourceBytes(module, kind, id);
-    if (bytes.isEmpty())
-        return {};
     if (QImage image; DecodePng(bytes, image))
         return image;
-    const QString path = ModuleResourcePath(module, kind, id);
-    QImageReader reader(path, "png");
+    QByteArray data = QByteArray::fromRawData(bytes.data(), bytes.size());
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, "png");
     QImage image = reader.read();
     if (image.isNull())
         return {};
     // In place: a second copy of a large picture costs as much as decoding it.
     return std::move(image).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
+QImage LoadModulePng(const char *module, ResourceKind kind, int id)
+{
+    if (std::optional<QImage> decoded = DecodedPictures::Find(module, kind, id))
+        return *decoded;
+    const QByteArray bytes = ModuleResourceBytes(module, kind, id);
+    return bytes.isEmpty() ? QImage() : DecodePicture(bytes);
 }
 
 QIcon LoadModuleIcon(const char *module, int id)

@@ -10,6 +10,7 @@
 // first dialog (in its application object's start-up, for instance).
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QIcon>
 #include <QImage>
 #include <QString>
@@ -24,8 +25,11 @@ QString ModuleResourcePath(const char *module, ResourceKind kind, int id);
 // when the module has no such resource.
 QByteArray ModuleResourceBytes(const char *module, ResourceKind kind, int id);
 
-// The picture, ARGB32 premultiplied; a null image when the module has no such picture or it
-// cannot be read.
+// A PNG's picture, ARGB32 premultiplied; a null image when it cannot be read.
+QImage DecodePicture(QByteArrayView bytes);
+
+// The picture, ARGB32 premultiplied (read-only where the module carries it decoded); a null image when the module has
+// no such picture or it cannot be read.
 QImage LoadModulePng(const char *module, ResourceKind kind, int id);
 
 // A null icon when the module has no such icon.

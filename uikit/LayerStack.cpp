@@ -1,5 +1,6 @@
 #include "LayerStack.h"
 
+#include "BandedDrawing.h"
 #include "ModuleImages.h"
 
 #include <QPainter>
@@ -142,7 +143,7 @@ QRect LayerStack::Render(QImage &buffer)
                            painter.setRenderHint(QPainter::Antialiasing);
                            painter.setRenderHint(QPainter::SmoothPixmapTransform);
                            painter.setClipRect(area);
-                           painter.drawImage(target, picture);
+                           platform::DrawImageInBands(painter, target, picture);
                            drawn |= target.intersected(area);
                        },
                        [&](const EffectPass &pass) {

@@ -4,6 +4,8 @@
 
 #include "DialogTemplate.h"
 
+#include <QByteArrayView>
+
 inline constexpr const char *kLauncherModule = "trevane";
 
 inline constexpr int IDD_ABOUTBOX = 100;
@@ -58,3 +60,6 @@ extern const DialogTemplate kAboutDialogTemplate; // 100
 
 // The string table; null for a number it does not hold.
 const char *LoadLauncherString(int id);
+
+// The launcher's pictures and icon as the build decoded them, for platform::DecodedPictures.
+QByteArrayView LauncherDecodedPictures();

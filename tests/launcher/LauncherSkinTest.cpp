@@ -1,8 +1,10 @@
+#include "DecodedPictures.h"
 #include "LauncherFixture.h"
 #include "LauncherResources.h"
 #include "ModuleImages.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QTest>
 
 #include <cstdlib>
@@ -119,5 +121,33 @@ TEST_F(LauncherSkinTest, LockedTileIsGreyUntilUnlocked)
     ReturnReady(IDC_BTN_PORT_SETUP, "Harnel", 1);
     EXPECT_FALSE(AllGrey(TileShot(IDC_BTN_CORVAIN))) << "the seaside photograph has colour";
     EXPECT_FALSE(AllGrey(TileShot(IDC_BTN_PORT_SETUP))) << "the blue gear";
+}
+
+// The program paints with the pictures the build decoded: each must be its PNG's picture, and
+// the window the same to the pixel as one painted from the PNGs (this test's dialog).
+TEST_F(LauncherSkinTest, PicturesDecodedByTheBuildAreThePngsAndPaintTheSameWindow)
+{
+    const QImage fromPngs = Screenshot();
+    const platform::DecodedPictures decoded(kLauncherModule, LauncherDecodedPictures());
+    ASSERT_TRUE(decoded.Registered());
+    int pictures = 0;
+    for (const auto kind : {platform::ResourceKind::Png, platform::ResourceKind::Icon}) {
+        const QString folder =
+            kind == platform::ResourceKind::Png ? QStringLiteral(":/trevane/png") : QStringLiteral(":/trevane/icon");
+        for (const QString &name : QDir(folder).entryList()) {
+            const int id = QFileInfo(name).baseName().toInt();
+            const std::optional<QImage> packed = platform::DecodedPictures::Find(kLauncherModule, kind, id);
+            ASSERT_TRUE(packed.has_value()) << name.toStdString();
+            EXPECT_EQ(*packed, platform::DecodePicture(platform::ModuleResourceBytes(kLauncherModule, kind, id)))
+                << name.toStdString();
+            ++pictures;
+        }
+    }
+    EXPECT_EQ(pictures, 27); // 26 pictures and the icon
+
+    CORVIK100SetDlg dialog(TestTaskEntries());
+    ASSERT_TRUE(dialog.Create());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    EXPECT_EQ(dialog.grab().toImage().convertToFormat(QImage::Format_RGB32), fromPngs);
 }
 } // namespace
