@@ -87,17 +87,19 @@ LayerStack LayerStack::MovedTo(QPoint topLeft) const
 
 bool LayerStack::HasRenderingFor(QSize bufferSize) const
 {
-    return !m_dirty && m_renderedFor == bufferSize;
+    return IsDrawnFor(bufferSize) && m_kept;
 }
 
-bool LayerStack::Paint(QImage &buffer)
+bool LayerStack::Paint(QImage &buffer, bool keep)
 {
     const QRect area = m_rect.intersected(buffer.rect());
     if (area.isEmpty())
         return false;
     if (!HasRenderingFor(buffer.size())) {
         m_drawn = Render(buffer);
-        m_rendering = m_drawn.isEmpty() || DrawnAlikeOverAnything() ? QImage() : buffer.copy(m_drawn);
+        const bool nothingToKeep = m_drawn.isEmpty() || DrawnAlikeOverAnything();
+        m_rendering = nothingToKeep || !keep ? QImage() : buffer.copy(m_drawn);
+        m_kept = nothingToKeep || keep;
         m_renderedFor = buffer.size();
         m_dirty = false;
         return !m_drawn.isEmpty();

@@ -46,13 +46,16 @@ public:
     [[nodiscard]] const std::optional<Border> &Outline() const { return m_outline; }
 
     void MarkForRedraw() { m_dirty = true; }
-    // True when the next Paint into a buffer of `bufferSize` can reuse the kept rendering.
+    // True when the stack was drawn into a buffer of `bufferSize` and not marked since.
+    [[nodiscard]] bool IsDrawnFor(QSize bufferSize) const { return !m_dirty && m_renderedFor == bufferSize; }
+    // True when, besides, the next Paint into such a buffer can reuse what it kept.
     [[nodiscard]] bool HasRenderingFor(QSize bufferSize) const;
 
     // Draws over `buffer` (ARGB32 premultiplied) with the stack's rectangle in the buffer's
-    // coordinates: the kept rendering when there is one, else renders and keeps the result.
-    // False when no pixel could have changed (a transparent fill, missing pictures).
-    bool Paint(QImage &buffer);
+    // coordinates: the kept rendering when there is one, else renders, and keeps the result when
+    // `keep` is set (without it, the next Paint renders again). False when no pixel could have
+    // changed (a transparent fill, missing pictures).
+    bool Paint(QImage &buffer, bool keep = true);
 
 private:
     // Returns the part of the buffer the layers may have changed.
@@ -68,6 +71,7 @@ private:
     // reaches to the window's corner but draws a few pixels, and the rest need not be kept.
     QRect m_drawn;
     QImage m_rendering;
+    bool m_kept = false; // m_rendering holds what was drawn, or there is nothing worth keeping
     QSize m_renderedFor;
     bool m_dirty = true;
 };

@@ -26,6 +26,7 @@ void Style::MarkForRedraw()
 void Style::MarkForRedraw(std::size_t index)
 {
     m_stacks.at(index).MarkForRedraw();
+    m_marksStacksAlone = true;
 }
 
 bool Style::CanReuseBuffer(QSize size) const
@@ -33,10 +34,18 @@ bool Style::CanReuseBuffer(QSize size) const
     if (!m_covers || m_buffer.size() != size)
         return false;
     for (const uikit::LayerStack &stack : m_stacks) {
-        if (!stack.HasRenderingFor(size))
+        if (!stack.IsDrawnFor(size))
             return false;
     }
     return true;
+}
+
+bool Style::StacksCover(QSize size) const
+{
+    QRegion uncovered(QRect(QPoint(0, 0), size));
+    for (const uikit::LayerStack &stack : m_stacks)
+        uncovered -= stack.Rect();
+    return uncovered.isEmpty();
 }
 
 void Style::Paint(QImage &target, const QRect &rect)
@@ -62,18 +71,17 @@ void Style::Paint(QImage &target, const QRect &rect)
             painter.setCompositionMode(QPainter::CompositionMode_Source);
             painter.drawImage(area.topLeft() - rect.topLeft(), target, area);
         }
-        QRegion covered;
+        const bool covers = StacksCover(rect.size());
+        const bool keepEach = m_stacks.size() < 2 || !covers || m_marksStacksAlone;
         bool drew = false;
-        for (uikit::LayerStack &stack : m_stacks) {
-            drew = stack.Paint(buffer) || drew;
-            covered += stack.Rect();
-        }
+        for (uikit::LayerStack &stack : m_stacks)
+            drew = stack.Paint(buffer, keepEach) || drew;
         // A buffer is kept only where it saves work: one stack's kept rendering is copied as
         // quickly as the buffer would be (a button's look), and where nothing was drawn (its
         // transparent background look) the target's pixels are the target's. Holding a share of
         // the target's pixels would also make the next look painted there copy them.
         if (drew && m_stacks.size() > 1) {
-            m_covers = QRegion(buffer.rect()).subtracted(covered).isEmpty();
+            m_covers = covers;
             m_buffer = buffer;
         } else {
             m_covers = false;

@@ -7,7 +7,10 @@
 // kept and reused until the stack is marked for drawing anew; the buffer is copied back.
 //
 // When no stack needs drawing and the stacks cover the whole rectangle, the result cannot differ
-// from the last one, so the kept buffer is copied back at once. A Style of one stack keeps no
+// from the last one, so the kept buffer is copied back at once. Such a buffer holds every
+// stack's rendering at once, so its stacks keep no copies of their own (a window's background
+// would be a megabyte) until one of them is marked for drawing anew alone: that repaint draws
+// them all again, and from then on each keeps its rendering. A Style of one stack keeps no
 // buffer (its stack's rendering serves), nor does one whose stacks drew nothing at all
 // (transparent fills): there the target keeps its own pixels.
 
@@ -35,8 +38,10 @@ public:
 
 private:
     [[nodiscard]] bool CanReuseBuffer(QSize size) const;
+    [[nodiscard]] bool StacksCover(QSize size) const;
 
     std::vector<uikit::LayerStack> m_stacks;
     QImage m_buffer;
-    bool m_covers = false; // whether the stacks cover the whole of m_buffer
+    bool m_covers = false;           // whether the stacks cover the whole of m_buffer
+    bool m_marksStacksAlone = false; // a stack was marked on its own: each keeps its rendering
 };

@@ -152,6 +152,45 @@ TEST(Style, MarkingOneStackRedrawsOnlyThatOne)
     EXPECT_EQ(target.pixel(0, 0), qRgb(255, 255, 255));
 }
 
+// Stacks that cover the whole target share the kept buffer and keep no copies of their own,
+// until one of them is marked alone: that repaint draws every stack again, later ones only the
+// marked one. A half-transparent first stack shows which: drawn again, it darkens the target as
+// it is now; copied, it brings back the pixels of its first drawing.
+TEST(Style, CoveringStacksKeepTheirOwnRenderingsOnceOneIsMarkedAlone)
+{
+    Style style;
+    uikit::LayerStack veil(QRect(0, 0, 20, 20));
+    veil.AddFill(0x80000000);
+    style.AddStack(veil);
+    uikit::LayerStack spot(QRect(5, 5, 5, 5));
+    spot.AddImage(kModule, 2);
+    style.AddStack(spot);
+    const auto veiled = [](QRgb under) {
+        QImage one = paper(1, 1, under);
+        uikit::LayerStack stack(QRect(0, 0, 1, 1));
+        stack.AddFill(0x80000000);
+        return paintStack(stack, one).pixel(0, 0);
+    };
+
+    QImage target = paper(20, 20, qRgb(255, 255, 255));
+    style.Paint(target, target.rect());
+    ASSERT_EQ(target.pixel(0, 0), veiled(qRgb(255, 255, 255)));
+    EXPECT_FALSE(style.Stack(0).HasRenderingFor(target.size())) << "the buffer holds it";
+
+    style.MarkForRedraw(1);
+    target = paper(20, 20, kRed);
+    style.Paint(target, target.rect());
+    EXPECT_EQ(target.pixel(0, 0), veiled(kRed)) << "drawn again";
+    EXPECT_EQ(target.pixel(6, 6), kGreen);
+    EXPECT_TRUE(style.Stack(0).HasRenderingFor(target.size()));
+
+    style.MarkForRedraw(1);
+    target = paper(20, 20, kGreen);
+    style.Paint(target, target.rect());
+    EXPECT_EQ(target.pixel(0, 0), veiled(kRed)) << "its kept rendering";
+    EXPECT_EQ(target.pixel(6, 6), kGreen);
+}
+
 // Repaints over a target that changed since the first paint: what each stack's layers drew comes
 // back, every other pixel is the target's as it is now.
 TEST(Style, RepaintRestoresOnlyWhatTheLayersDrew)
