@@ -177,8 +177,9 @@ QByteArray PackDecodedPictures(const std::vector<DecodedPicture> &pictures)
         if (picture.image.isNull())
             return {};
         const QImage image = picture.image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-        while ((start + static_cast<std::uint64_t>(rows.size())) % kRowsAlignment != 0)
-            rows.append('\0');
+        const std::uint64_t past = (start + static_cast<std::uint64_t>(rows.size())) % kRowsAlignment;
+        if (past != 0)
+            rows.append(static_cast<qsizetype>(kRowsAlignment - past), '\0');
         entries.push_back({picture.kind == ResourceKind::Icon ? 1u : 0u, picture.id,
                            static_cast<std::uint32_t>(image.width()), static_cast<std::uint32_t>(image.height()),
                            start + static_cast<std::uint64_t>(rows.size())});
