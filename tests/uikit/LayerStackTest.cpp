@@ -132,15 +132,22 @@ TEST(Style, StackRenderingIsReusedUntilMarked)
     EXPECT_GT(qRed(target.pixel(0, 0)), 100) << "drawn anew over the red target";
 }
 
-TEST(Style, MarkingOneStackRedrawsOnlyThatOne)
+// A fill over the whole 20 x 20 target, then a green picture at (5, 5).
+Style fillUnderSpot(QRgb fill)
 {
     Style style;
     uikit::LayerStack ground(QRect(0, 0, 20, 20));
-    ground.AddFill(0xFFFFFFFF);
+    ground.AddFill(fill);
     style.AddStack(ground);
     uikit::LayerStack spot(QRect(5, 5, 5, 5));
     spot.AddImage(kModule, 2);
     style.AddStack(spot);
+    return style;
+}
+
+TEST(Style, MarkingOneStackRedrawsOnlyThatOne)
+{
+    Style style = fillUnderSpot(0xFFFFFFFF);
 
     QImage target = paper();
     style.Paint(target, target.rect());
@@ -158,13 +165,7 @@ TEST(Style, MarkingOneStackRedrawsOnlyThatOne)
 // it is now; copied, it brings back the pixels of its first drawing.
 TEST(Style, CoveringStacksKeepTheirOwnRenderingsOnceOneIsMarkedAlone)
 {
-    Style style;
-    uikit::LayerStack veil(QRect(0, 0, 20, 20));
-    veil.AddFill(0x80000000);
-    style.AddStack(veil);
-    uikit::LayerStack spot(QRect(5, 5, 5, 5));
-    spot.AddImage(kModule, 2);
-    style.AddStack(spot);
+    Style style = fillUnderSpot(0x80000000);
     const auto veiled = [](QRgb under) {
         QImage one = paper(1, 1, under);
         uikit::LayerStack stack(QRect(0, 0, 1, 1));
