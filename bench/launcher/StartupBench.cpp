@@ -3,7 +3,12 @@
 // Prints the median of each, their ratio, the resident memory at the first frame and the load
 // average before and after.
 //
-//   build/bench/launcher/launcher_startup_bench [--platform offscreen|xcb] [runs]   (default 21)
+//   build/bench/launcher/launcher_startup_bench [--platform offscreen|xcb] [--cpu N|any] [runs]
+//
+// 21 runs each by default. Both programs run on one processor, the one the benchmark starts on
+// unless --cpu names another: on a virtual machine one processor can be markedly slower than the
+// other, and left to the scheduler the two programs fall on either in turns, which made the ratio
+// swing from 0.9 to 1.4 between rounds. --cpu any leaves the choice to the scheduler.
 //
 // With xcb, the X server is the one DISPLAY names, or else an Xvfb of the benchmark's own.
 
@@ -11,6 +16,7 @@
 #include "UniqueFd.h"
 #include "VirtualDisplay.h"
 
+#include <sched.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -87,18 +93,32 @@ std::string LoadAverage()
 
 int Usage()
 {
-    std::fprintf(stderr, "usage: launcher_startup_bench [--platform offscreen|xcb] [runs]\n");
+    std::fprintf(stderr, "usage: launcher_startup_bench [--platform offscreen|xcb] [--cpu N|any] [runs]\n");
     return 2;
+}
+
+// Keeps this process, and so the probes it starts, on one processor; false when it cannot.
+bool PinTo(int cpu)
+{
+    if (cpu < 0 || cpu >= CPU_SETSIZE)
+        return false;
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    CPU_SET(cpu, &set);
+    return sched_setaffinity(0, sizeof set, &set) == 0;
 }
 } // namespace
 
 int main(int argc, char **argv)
 {
     std::string platform = "offscreen";
+    std::string cpu;
     int runs = 21;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--platform") == 0 && i + 1 < argc)
             platform = argv[++i];
+        else if (std::strcmp(argv[i], "--cpu") == 0 && i + 1 < argc)
+            cpu = argv[++i];
         else if (argv[i][0] != '-')
             runs = std::max(1, std::atoi(argv[i]));
         else
@@ -115,6 +135,16 @@ int main(int argc, char **argv)
             return 1;
         }
         setenv("DISPLAY", display.Name().c_str(), 1);
+    }
+    // Pinned after the X server has started, which keeps its own placement.
+    int pinned = -1;
+    if (cpu != "any") {
+        char *end = nullptr;
+        pinned = cpu.empty() ? sched_getcpu() : static_cast<int>(std::strtol(cpu.c_str(), &end, 10));
+        if ((!cpu.empty() && (end == cpu.c_str() || *end != '\0')) || !PinTo(pinned)) {
+            std::fprintf(stderr, "cannot run on processor %s\n", cpu.empty() ? "of the start" : cpu.c_str());
+            return 1;
+        }
     }
     const std::string loadBefore = LoadAverage();
     std::vector<double> trevane, floor;
@@ -137,6 +167,10 @@ int main(int argc, char **argv)
     const double f = Median(floor);
     std::printf("runs: %d each, alternating, QT_QPA_PLATFORM=%s%s%s\n", runs, platform.c_str(),
                 platform == "xcb" ? ", DISPLAY=" : "", platform == "xcb" ? std::getenv("DISPLAY") : "");
+    if (pinned >= 0)
+        std::printf("both on processor %d\n", pinned);
+    else
+        std::printf("on the processors the scheduler chose\n");
     std::printf("load average before: %s, after: %s\n", loadBefore.c_str(), LoadAverage().c_str());
     std::printf("first frame, median: Trevane %.1f ms, minimal Qt dialog %.1f ms\n", t, f);
     std::printf("first frame, ratio Trevane / floor: %.2f (goal at most 1.3)\n", t / f);
