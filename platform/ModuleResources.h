@@ -28,8 +28,8 @@ QByteArray ModuleResourceBytes(const char *module, ResourceKind kind, int id);
 // A PNG's picture, ARGB32 premultiplied; a null image when it cannot be read.
 QImage DecodePicture(QByteArrayView bytes);
 
-// The picture, ARGB32 premultiplied (read-only where the module carries it decoded); a null image when the module has
-// no such picture or it cannot be read.
+// The picture, ARGB32 premultiplied (read-only where the module carries it decoded); a null
+// image when the module has no such picture or it cannot be read.
 QImage LoadModulePng(const char *module, ResourceKind kind, int id);
 
 // A null icon when the module has no such icon.
