@@ -5,8 +5,8 @@
 //
 // The bytes are one block (PackDecodedPictures): a header, a table of pictures, then each
 // picture's rows on pages of their own, ARGB32 premultiplied as DecodePicture gives them, in the
-// byte order of the machine that built them. A block of another byte order or a damaged one is refused as a whole,
-// and the module's pictures are then decoded from their PNGs as before.
+// byte order of the machine that built them. A block of another byte order or a damaged one is
+// refused as a whole, and the module's pictures are then decoded from their PNGs as before.
 //
 //   const platform::DecodedPictures decoded("trevane", LauncherDecodedPictures());
 //
