@@ -14,7 +14,7 @@
 // in a read-only mapping of the program's file, a picture's pages also leave the resident memory
 // when the last image over it is let go (they are read from the file again if it is drawn again).
 
-#include "ModuleResources.h"
+#include "ResourceKind.h"
 
 #include <QByteArray>
 #include <QByteArrayView>

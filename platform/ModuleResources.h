@@ -9,6 +9,8 @@
 // the module calls Q_INIT_RESOURCE(<module>_resources) once, outside any namespace, before its
 // first dialog (in its application object's start-up, for instance).
 
+#include "ResourceKind.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QIcon>
@@ -16,8 +18,6 @@
 #include <QString>
 
 namespace platform {
-
-enum class ResourceKind { Png, Icon };
 
 QString ModuleResourcePath(const char *module, ResourceKind kind, int id);
 

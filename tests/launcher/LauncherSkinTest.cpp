@@ -2,6 +2,7 @@
 #include "LauncherFixture.h"
 #include "LauncherResources.h"
 #include "ModuleImages.h"
+#include "ModuleResources.h"
 
 #include <QApplication>
 #include <QDir>
