@@ -87,7 +87,7 @@ LayerStack LayerStack::MovedTo(QPoint topLeft) const
 
 bool LayerStack::HasRenderingFor(QSize bufferSize) const
 {
-    return IsDrawnFor(bufferSize) && m_kept;
+    return IsDrawnFor(bufferSize) && (NothingToKeep() || !m_rendering.isNull());
 }
 
 bool LayerStack::Paint(QImage &buffer, bool keep)
@@ -97,9 +97,7 @@ bool LayerStack::Paint(QImage &buffer, bool keep)
         return false;
     if (!HasRenderingFor(buffer.size())) {
         m_drawn = Render(buffer);
-        const bool nothingToKeep = m_drawn.isEmpty() || DrawnAlikeOverAnything();
-        m_rendering = nothingToKeep || !keep ? QImage() : buffer.copy(m_drawn);
-        m_kept = nothingToKeep || keep;
+        m_rendering = NothingToKeep() || !keep ? QImage() : buffer.copy(m_drawn);
         m_renderedFor = buffer.size();
         m_dirty = false;
         return !m_drawn.isEmpty();
@@ -112,6 +110,11 @@ bool LayerStack::Paint(QImage &buffer, bool keep)
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     painter.drawImage(m_drawn.topLeft(), m_rendering);
     return true;
+}
+
+bool LayerStack::NothingToKeep() const
+{
+    return m_drawn.isEmpty() || DrawnAlikeOverAnything();
 }
 
 bool LayerStack::DrawnAlikeOverAnything() const

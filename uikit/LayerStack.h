@@ -60,6 +60,8 @@ public:
 private:
     // Returns the part of the buffer the layers may have changed.
     QRect Render(QImage &buffer);
+    // Nothing was drawn, or what was is drawn again as cheaply as a copy would be made.
+    [[nodiscard]] bool NothingToKeep() const;
     // Fills over an opaque fill: the same pixels whatever lies beneath, and drawn again for less
     // than a kept copy of a window-sized frame costs.
     [[nodiscard]] bool DrawnAlikeOverAnything() const;
@@ -71,7 +73,6 @@ private:
     // reaches to the window's corner but draws a few pixels, and the rest need not be kept.
     QRect m_drawn;
     QImage m_rendering;
-    bool m_kept = false; // m_rendering holds what was drawn, or there is nothing worth keeping
     QSize m_renderedFor;
     bool m_dirty = true;
 };
