@@ -8,6 +8,10 @@
 //   gui_probe region IMAGE.png X Y W H         "grey" or "colour" for that part of the picture,
 //                                              and how many of its pixels are far from its
 //                                              most common colour ("ink")
+//   gui_probe clipboard TEXT                   owns the clipboard with TEXT, prints "ready" and
+//                                              serves it until another program takes it over or
+//                                              the probe is ended
+#include <QClipboard>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPixmap>
@@ -24,7 +28,8 @@ int Usage()
 {
     std::fprintf(stderr, "usage: gui_probe grab WINDOW|root OUT.png\n"
                          "       gui_probe compare REF.png ACTUAL.png DIFF.png [TOLERANCE]\n"
-                         "       gui_probe region IMAGE.png X Y W H\n");
+                         "       gui_probe region IMAGE.png X Y W H\n"
+                         "       gui_probe clipboard TEXT\n");
     return 2;
 }
 
@@ -131,6 +136,28 @@ int Region(int argc, char **argv)
     return 0;
 }
 
+// A path pasted is one edit. Typed key by key into a file dialog, its completion list opens and
+// closes at each key, and under load the dialog then rewrites the name field from its selection.
+int Clipboard(int argc, char **argv)
+{
+    if (argc != 3)
+        return Usage();
+    QGuiApplication app(argc, argv);
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    clipboard->setText(QString::fromLocal8Bit(argv[2]));
+    if (!clipboard->ownsClipboard()) {
+        std::fprintf(stderr, "gui_probe: cannot own the clipboard\n");
+        return 1;
+    }
+    QObject::connect(clipboard, &QClipboard::dataChanged, &app, [clipboard] {
+        if (!clipboard->ownsClipboard())
+            QGuiApplication::quit();
+    });
+    std::printf("ready\n");
+    std::fflush(stdout);
+    return QGuiApplication::exec();
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -144,5 +171,7 @@ int main(int argc, char **argv)
         return Compare(argc, argv);
     if (command == "region")
         return Region(argc, argv);
+    if (command == "clipboard")
+        return Clipboard(argc, argv);
     return Usage();
 }

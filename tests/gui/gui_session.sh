@@ -7,17 +7,20 @@
 #   gui_other_window REGEX ID        the same, for a window other than ID (a box over its dialog)
 #   gui_wait_window REGEX [SECONDS]  the same, waiting for it (call as W=$(...) || exit 1)
 #   gui_wait_gone ID [SECONDS]       wait until the window is unmapped or destroyed
+#   gui_managed ID                   the window manager lists the window as one it manages
 #   gui_wait_exit PID [SECONDS]      wait for a background job to end; sets GUI_STATUS
 #   gui_click ID X Y [BUTTON]        move the pointer to (X, Y) in the window and click
 #   gui_popup ID X Y                 right-click there and wait for the menu that opens
 #   gui_key ID KEY...                give the window the focus and press the keys
+#   gui_paste ID TEXT                give the window the focus and paste TEXT there (Ctrl+V)
 #   gui_geometry ID                  print "X Y W H" of the window's frame on the screen
 #   gui_assert_frameless ID          the window manager drew no frame around the window
 #   gui_shot ID NAME                 grab the window's pixels into $GUI_DIR/NAME.png
 #   gui_check_shot ID NAME           compare the window with tests/gui/reference/NAME.png
 #                                    (GUI_UPDATE_REFERENCES=1 writes the reference instead)
 #   gui_until SECONDS COMMAND...     run the command until it succeeds; false after SECONDS
-#   gui_fail MESSAGE                 end the test as failed
+#   gui_fail MESSAGE                 end the test as failed, naming the windows shown (and
+#                                    calling gui_on_fail, if the test defines it)
 #
 # Needs: GUI_PROBE (the gui_probe program). Each test starts its own server (-displayfd picks a
 # free display), so tests run side by side.
@@ -32,21 +35,31 @@ gui_skip() {
 
 gui_fail() {
     echo "FAIL: $*" >&2
+    # A test may say more about its own programs (their logs) through gui_on_fail.
+    if declare -F gui_on_fail >/dev/null; then gui_on_fail >&2; fi
+    if [ -n "${DISPLAY:-}" ]; then
+        local id
+        echo "windows shown:" >&2
+        for id in $(xdotool search --onlyvisible --class . 2>/dev/null); do
+            echo "  $id $(xdotool getwindowname "$id" 2>/dev/null)" >&2
+        done
+    fi
     if [ -n "${GUI_DIR:-}" ] && [ -d "$GUI_DIR" ]; then
         # What the screen showed at the failure, kept where ctest's output names it.
-        local keep="${GUI_ARTIFACTS:-${TMPDIR:-/tmp}}/gui-fail-$$.png"
-        "$GUI_PROBE" grab root "$keep" >/dev/null 2>&1 && echo "screen at the failure: $keep" >&2
+        local keep="$GUI_ARTIFACTS/gui-fail-$$.png"
+        "$GUI_PROBE" grab root "$keep" >/dev/null 2>&1
+        [ -s "$keep" ] && echo "screen at the failure: $keep" >&2
     fi
     exit 1
 }
 
 gui_cleanup() {
     local pid
-    for pid in ${GUI_WM_PID:-} ${GUI_XVFB_PID:-}; do
+    for pid in ${GUI_CLIPBOARD_PID:-} ${GUI_WM_PID:-} ${GUI_XVFB_PID:-}; do
         kill "$pid" 2>/dev/null
         wait "$pid" 2>/dev/null
     done
-    GUI_WM_PID= GUI_XVFB_PID=
+    GUI_CLIPBOARD_PID= GUI_WM_PID= GUI_XVFB_PID=
     [ -n "${GUI_DIR:-}" ] && rm -rf "$GUI_DIR"
     GUI_DIR=
 }
@@ -58,6 +71,9 @@ gui_start() {
     done
     [ -x "${GUI_PROBE:?GUI_PROBE must name the gui_probe program}" ] || gui_fail "$GUI_PROBE is not built"
     GUI_DIR=$(mktemp -d "${TMPDIR:-/tmp}/gui.XXXXXX")
+    # Where failures leave their pictures.
+    GUI_ARTIFACTS=${GUI_ARTIFACTS:-${TMPDIR:-/tmp}}
+    mkdir -p "$GUI_ARTIFACTS"
     trap 'gui_cleanup' EXIT
     trap 'exit 130' INT TERM
 
@@ -127,6 +143,11 @@ gui_window_shown() {
     xdotool search --onlyvisible --class . 2>/dev/null | grep -qx "$1"
 }
 
+# Whether the window manager lists the window among those it manages.
+gui_managed() {
+    xprop -root _NET_CLIENT_LIST 2>/dev/null | grep -qiw "$(printf "0x%x" "$1")"
+}
+
 gui_wait_gone() {
     local id=$1 seconds=${2:-10}
     gui_until "$seconds" eval '! gui_window_shown "$id"' || gui_fail "window $id is still shown after ${seconds}s"
@@ -164,6 +185,17 @@ gui_key() {
     xdotool key --clearmodifiers "$@" || gui_fail "cannot type into window $id"
 }
 
+# The clipboard's owner serves the text until the next paste or the end of the session: the
+# program pasting asks for it when it gets to the keys, which may be later.
+gui_paste() {
+    local id=$1 text=$2
+    [ -z "${GUI_CLIPBOARD_PID:-}" ] || { kill "$GUI_CLIPBOARD_PID" && wait "$GUI_CLIPBOARD_PID"; } 2>/dev/null
+    "$GUI_PROBE" clipboard "$text" >"$GUI_DIR/clipboard" 2>&1 &
+    GUI_CLIPBOARD_PID=$!
+    gui_until 10 grep -qx ready "$GUI_DIR/clipboard" || gui_fail "no text on the clipboard: $(cat "$GUI_DIR/clipboard")"
+    gui_key "$id" ctrl+v
+}
+
 gui_geometry() {
     local id=$1
     xdotool getwindowgeometry --shell "$id" | awk -F= '
@@ -198,7 +230,7 @@ gui_check_shot() {
         return 0
     fi
     [ -f "$reference" ] || gui_fail "no reference picture $reference (GUI_UPDATE_REFERENCES=1 writes it)"
-    local diff="${GUI_ARTIFACTS:-${TMPDIR:-/tmp}}/$name.diff.png"
+    local diff="$GUI_ARTIFACTS/$name.diff.png"
     # A window mapped on a busy machine may not have painted everything yet: it comes to match
     # its reference within a few seconds, a real difference does not.
     gui_until 5 eval 'gui_shot "$id" "$name" && "$GUI_PROBE" compare "$reference" "$GUI_DIR/$name.png" "$diff" >/dev/null 2>&1' ||

@@ -49,6 +49,10 @@ start_printer() {
     SIM_PID=$!
     gui_until 5 grep -q listening "$GUI_DIR/sim.out" || gui_fail "printer-sim did not start: $(cat "$GUI_DIR/sim.out")"
 }
+gui_on_fail() {
+    echo "Trevane's output:"; cat "$GUI_DIR/trevane.log"
+    echo "printer-sim's output:"; cat "$GUI_DIR/sim.out"
+}
 trap '[ -z "$SIM_PID" ] || kill "$SIM_PID" 2>/dev/null; gui_cleanup' EXIT
 
 # Port set-up, with Enter: OK tests COM1 (the only port, chosen when the dialog opens) and saves
@@ -71,7 +75,7 @@ run_port_setup() {
 start_launcher
 gui_assert_frameless "$W"
 xprop -id "$W" _NET_WM_STATE | grep -q SKIP_TASKBAR && gui_fail "the launcher has no taskbar entry"
-xprop -root _NET_CLIENT_LIST | grep -qi "$(printf '0x%x' "$W")" || gui_fail "the window manager does not list the launcher"
+gui_managed "$W" || gui_fail "the window manager does not list the launcher"
 gui_check_shot "$W" launcher_start
 expect_locked grey
 
@@ -92,7 +96,7 @@ gui_key "$task" Escape
 gui_wait_gone "$task"
 
 # Logo set-up: Enter opens the file dialog (Choose... is the default button), a picture's path
-# typed there, then Store; the printer must receive the whole graphic under the key L1.
+# pasted there, then Store; the printer must receive the whole graphic under the key L1.
 picture=$(realpath "$(dirname "$0")/../../resources/trevane/png/140.png")
 # shellcheck disable=SC2046
 gui_click "$W" $(px 145 71)
@@ -100,9 +104,19 @@ task=$(gui_wait_window '^Logo set-up$') || exit 1
 gui_assert_frameless "$task"
 gui_key "$task" Return
 chooser=$(gui_wait_window '^Choose a picture$') || exit 1
-xdotool type --delay 5 "$picture"
+gui_paste "$chooser" "$picture"
 xdotool key Return
 gui_wait_gone "$chooser"
+# The file dialog's completion list (an untitled window, so named after the program) can outlive
+# the dialog once the folder has been read; the next click anywhere only closes it. A user clicks
+# again; here a click on the dialog's empty band closes it before Store is pressed.
+no_completion_list() {
+    gui_other_window '^Trevane$' 0 >/dev/null || return 0
+    # shellcheck disable=SC2046
+    gui_click "$task" $(px 170 214)
+    return 1
+}
+gui_until 10 no_completion_list || gui_fail "the file dialog's completion list stays open"
 # shellcheck disable=SC2046
 gui_click "$task" $(px 40 230)
 received_logo() { od -An -tx1 -v "$GUI_DIR/received" | tr -d ' \n' | grep -q '1d284c....304330'"$(printf 'L1' | od -An -tx1 | tr -d ' \n')"; }
