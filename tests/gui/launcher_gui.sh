@@ -111,7 +111,7 @@ gui_wait_gone "$chooser"
 # the dialog once the folder has been read; the next click anywhere only closes it. A user clicks
 # again; here a click on the dialog's empty band closes it before Store is pressed.
 no_completion_list() {
-    gui_other_window '^Trevane$' 0 >/dev/null || return 0
+    gui_find_window '^Trevane$' >/dev/null || return 0
     # shellcheck disable=SC2046
     gui_click "$task" $(px 170 214)
     return 1
