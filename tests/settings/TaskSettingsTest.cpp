@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -132,4 +133,113 @@ TEST(TaskSettings, AWriteThatCannotBeDoneChangesNothing)
     EXPECT_FALSE(WritePort(taken.string(), Parsed("usb")));
     EXPECT_EQ(Read(taken / "keep"), "x");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), {}), 1);
+}
+
+TEST(TaskSettings, APaperWidthIsEightyOrFiftyEight)
+{
+    const TemporaryFolder folder("task-settings");
+    const auto file = folder.Path() / "Log.ini";
+    EXPECT_FALSE(ReadPaperWidth(file.string())) << "missing";
+    const struct {
+        std::string text;
+        std::optional<int> width;
+    } cases[] = {
+        {"[Paper]\nWidth=80\n", 80},
+        {"[paper]\r\n width = 58 \r\n", 58},
+        {"[Paper]\nWidth=\n", std::nullopt},
+        {"[Paper]\nWidth=080\n", std::nullopt},
+        {"[Paper]\nWidth=80mm\n", std::nullopt},
+        {"[Paper]\nWidth=76\n", std::nullopt},
+        {"[Paper]\nWidth=-58\n", std::nullopt},
+        {"[Logo]\nWidth=80\n", std::nullopt},
+    };
+    for (const auto &c : cases) {
+        Write(file, c.text);
+        EXPECT_EQ(ReadPaperWidth(file.string()), c.width) << c.text;
+    }
+
+    Write(file, "; theirs\n[Paper]\nWidth=58\n");
+    for (const int refused : {0, 57, 76, 81, -80, 112}) {
+        EXPECT_FALSE(WritePaperWidth(file.string(), refused)) << refused;
+        EXPECT_EQ(Read(file), "; theirs\n[Paper]\nWidth=58\n") << refused;
+    }
+    EXPECT_FALSE(WritePaperWidth((folder.Path() / "new.ini").string(), 76));
+    EXPECT_FALSE(std::filesystem::exists(folder.Path() / "new.ini")) << "a refused width creates no file";
+
+    for (const int width : {80, 58}) {
+        ASSERT_TRUE(WritePaperWidth(file.string(), width)) << width;
+        EXPECT_EQ(ReadPaperWidth(file.string()), width);
+    }
+    EXPECT_EQ(Read(file), "; theirs\n[Paper]\nWidth=58\n");
+}
+
+TEST(TaskSettings, ANewFileIsReadableByTheOtherPrograms)
+{
+    const TemporaryFolder folder("task-settings");
+    const auto file = folder.Path() / "Log.ini";
+    ASSERT_TRUE(WritePaperWidth(file.string(), 80));
+    struct stat status {};
+    ASSERT_EQ(::stat(file.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0644u);
+    EXPECT_EQ(Read(file), "[Paper]\nWidth=80\n");
+}
+
+// The file other programs of the family keep their settings in: their sections, comments, line
+// endings and bytes come out of our writes as they went in.
+TEST(TaskSettings, TheSharedFileKeepsWhatOtherProgramsWrote)
+{
+    using printer::escpos::StoredLogo;
+    const std::string shop = "Shop Name=Caf\xc3\xa9 \"Le Coin\"; open 8-18\r\n";
+    const std::string before = "; Log.ini shared by the receipt programs\r\n"
+                               "[Shop]\r\n" +
+                               shop +
+                               "Path=C:\\shop\\logo.bmp\r\n"
+                               "Owner=M\xfcller\r\n"
+                               "\r\n"
+                               "[Port]\r\n"
+                               "; set by port set-up\r\n"
+                               "Spec=COM1:9600\r\n"
+                               "Baud Rate=9600\r\n"
+                               "\r\n"
+                               "[Scanner]\r\n"
+                               "Spec=COM4\r\n"
+                               "Key=F9\r\n"
+                               "\r\n"
+                               "[Logo]\r\n"
+                               "BitImage=1\r\n"
+                               "Width=512\r\n"
+                               "; end";
+    const std::string after = "; Log.ini shared by the receipt programs\r\n"
+                              "[Shop]\r\n" +
+                              shop +
+                              "Path=C:\\shop\\logo.bmp\r\n"
+                              "Owner=M\xfcller\r\n"
+                              "\r\n"
+                              "[Port]\r\n"
+                              "; set by port set-up\r\n"
+                              "Spec=tcp:192.168.0.20:9100\r\n"
+                              "Baud Rate=9600\r\n"
+                              "\r\n"
+                              "[Scanner]\r\n"
+                              "Spec=COM4\r\n"
+                              "Key=F9\r\n"
+                              "\r\n"
+                              "[Logo]\r\n"
+                              "Width=512\r\n"
+                              "Key=L1\r\n"
+                              "; end\r\n"
+                              "[Paper]\r\n"
+                              "Width=58\r\n";
+    const TemporaryFolder folder("task-settings");
+    const auto file = folder.Path() / "Log.ini";
+    Write(file, before);
+    ASSERT_TRUE(WritePort(file.string(), Parsed("tcp:192.168.0.20")));
+    ASSERT_TRUE(WriteLogo(file.string(), StoredLogo{StoredLogo::Form::Graphics, "L1"}));
+    ASSERT_TRUE(WritePaperWidth(file.string(), 58));
+    EXPECT_EQ(Read(file), after);
+    const auto port = ReadPort(file.string());
+    ASSERT_TRUE(port);
+    EXPECT_EQ(printer::FormatPortSpec(*port), "tcp:192.168.0.20:9100");
+    EXPECT_EQ(ReadLogo(file.string()), (StoredLogo{StoredLogo::Form::Graphics, "L1"}));
+    EXPECT_EQ(ReadPaperWidth(file.string()), 58);
 }
