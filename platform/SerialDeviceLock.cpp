@@ -114,6 +114,15 @@ std::string LockFileName(std::string_view realPath)
     return file;
 }
 
+std::optional<pid_t> LockHolder(std::string_view realPath, const std::string &dir)
+{
+    pid_t named = 0;
+    if (LockOwner(dir + '/' + LockFileName(realPath), named) != Owner::Live) {
+        return std::nullopt;
+    }
+    return named;
+}
+
 SerialDeviceLock::SerialDeviceLock(SerialDeviceLock &&other) noexcept : m_path(std::exchange(other.m_path, {})) {}
 
 SerialDeviceLock &SerialDeviceLock::operator=(SerialDeviceLock &&other) noexcept

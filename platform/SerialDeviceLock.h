@@ -1,5 +1,7 @@
 #pragma once
 
+#include <sys/types.h>
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,6 +16,11 @@ inline constexpr const char *kLockDir = "/var/lock";
 // gives LCK..ttyUSB0, /dev/pts/3 LCK..pts_3. A device outside /dev goes by the
 // last part of its path.
 std::string LockFileName(std::string_view realPath);
+
+// Whether the device's lock file in `dir` stands for a live process: nothing
+// when it does not, else the process it names (0 when it names none yet or
+// cannot be read). The file is left as it is, stale or not.
+std::optional<pid_t> LockHolder(std::string_view realPath, const std::string &dir = kLockDir);
 
 // Our UUCP lock file of one device ("%10d\n", our process id), removed when
 // the object goes.

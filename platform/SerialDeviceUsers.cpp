@@ -78,16 +78,22 @@ Use Holds(int fdDir, const char *entry, const std::string &realPath, dev_t devic
 
 bool OpenedByAnotherProcess(const std::string &realPath, dev_t device)
 {
+    return ProcessWithDeviceOpen(realPath, device) != 0;
+}
+
+pid_t ProcessWithDeviceOpen(const std::string &realPath, dev_t device)
+{
     // Without /proc nothing can be told: the other checks of the open remain.
     const UniqueFd proc(::open("/proc", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!proc) {
-        return false;
+        return 0;
     }
     const pid_t self = ::getpid();
-    bool found = false;
+    pid_t found = 0;
     ForEachEntry(proc.Get(), [&](const char *process) {
         char fdPath[32];
-        if (!IsProcessId(process) || std::atoi(process) == self ||
+        const pid_t pid = IsProcessId(process) ? static_cast<pid_t>(std::atoi(process)) : 0;
+        if (pid == 0 || pid == self ||
             std::snprintf(fdPath, sizeof fdPath, "%s/fd", process) >= static_cast<int>(sizeof fdPath)) {
             return true;
         }
@@ -98,10 +104,12 @@ bool OpenedByAnotherProcess(const std::string &realPath, dev_t device)
         }
         ForEachEntry(fds.Get(), [&](const char *entry) {
             const Use use = Holds(fds.Get(), entry, realPath, device);
-            found = use == Use::Yes;
+            if (use == Use::Yes) {
+                found = pid;
+            }
             return use == Use::No;
         });
-        return !found;
+        return found == 0;
     });
     return found;
 }

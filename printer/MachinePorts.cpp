@@ -56,18 +56,25 @@ std::vector<FoundPort> FindMachinePorts()
     std::vector<FoundPort> ports;
     for (auto &[number, port] : serial)
         ports.push_back(std::move(port));
+    for (std::string &device : UsbPrinterDevices())
+        ports.push_back({"usb", std::move(device)});
+    return ports;
+}
 
-    // In the USB link's order: lp0, lp1, ... lp10.
+std::vector<std::string> UsbPrinterDevices()
+{
     std::vector<std::pair<int, std::string>> usb;
+    std::error_code ignored;
     for (const fs::directory_entry &entry : fs::directory_iterator(Folder("NABREL_DEVICE_DIR", "/dev/usb"), ignored)) {
         const int number = NumberAfter(entry.path().filename().string(), "lp");
         if (number >= 0)
             usb.push_back({number, entry.path().string()});
     }
     std::sort(usb.begin(), usb.end());
+    std::vector<std::string> devices;
     for (auto &[number, device] : usb)
-        ports.push_back({"usb", std::move(device)});
-    return ports;
+        devices.push_back(std::move(device));
+    return devices;
 }
 
 } // namespace printer

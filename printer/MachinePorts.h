@@ -16,4 +16,7 @@ struct FoundPort {
 // the USB printer-class devices the USB link looks through ($NABREL_DEVICE_DIR or /dev/usb).
 std::vector<FoundPort> FindMachinePorts();
 
+// The USB printer-class devices the USB link looks through, in its order: lp0, lp1, ... lp10.
+std::vector<std::string> UsbPrinterDevices();
+
 } // namespace printer

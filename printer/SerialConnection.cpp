@@ -1,6 +1,7 @@
 #include "SerialConnection.h"
 
 #include "Brandel.h"
+#include "PortProbe.h"
 
 #include <poll.h>
 
@@ -36,10 +37,10 @@ SerialConnection::SerialConnection(const SerialPortSpec &spec) : m_description(F
         throw ConnectionError(m_description + ": cannot wait for the port's messages");
     const ComPortSettings settings = SettingsOf(spec);
     if (DLLfunc_COM_OPEN(m_window, spec.name.c_str(), &settings) != 1) {
+        // Closed first: the probe must not find the library's own lock.
         DLLfunc_Serial_Close();
         DestroyWindow(m_window);
-        throw ConnectionError(m_description + ": cannot open " + spec.name +
-                              " (no such port, another program holds it, or it refuses these settings)");
+        throw ConnectionError(m_description + ": " + DescribePortProblem(ProbeSerialPort(spec.name)));
     }
 }
 

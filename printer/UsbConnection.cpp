@@ -1,6 +1,8 @@
 #include "UsbConnection.h"
 
+#include "MachinePorts.h"
 #include "Nabrel.h"
+#include "PortProbe.h"
 #include "PrinterModels.h"
 
 #include <algorithm>
@@ -26,9 +28,13 @@ UsbConnection::UsbConnection(const UsbPortSpec &spec) : m_description(FormatPort
     } else {
         found = NabrelOpen(nullptr, spec.model.c_str()) != 0;
     }
-    if (!found)
-        throw ConnectionError(m_description + ": no " + (spec.model.empty() ? "printer" : spec.model) +
-                              " is attached by USB");
+    if (found)
+        return;
+    // A printer this user may not open looks the same to the library as none at all.
+    if (const std::optional<PortProblem> problem = ProbeUsbDevices(UsbPrinterDevices()))
+        throw ConnectionError(m_description + ": " + DescribePortProblem(*problem));
+    throw ConnectionError(m_description + ": no " + (spec.model.empty() ? "printer" : spec.model) +
+                          " is attached by USB");
 }
 
 UsbConnection::~UsbConnection()

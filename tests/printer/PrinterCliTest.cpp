@@ -2,14 +2,17 @@
 #include "FakePrinter.h"
 #include "PtyPair.h"
 #include "TemporaryFolder.h"
+#include "UnprivilegedScope.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -146,6 +149,33 @@ TEST(PrinterCli, ListsTheComLinksAndTheUsbPrinters)
                           "{\"port\":\"usb\",\"device\":\"" +
                               (usb.Path() / "lp2").string() + "\"},{\"port\":\"usb\",\"device\":\"" +
                               (usb.Path() / "lp10").string() + "\"}]\n");
+}
+
+// A port that does not open says why: a device that is not there, and a device the user may not
+// open (the program run as nobody, outside every group, by setpriv).
+TEST(PrinterCli, APortThatDoesNotOpenSaysWhyAndExitsWithOne)
+{
+    PtyPair pty("COM4");
+    pty.ReleaseTerminal();
+    const std::filesystem::path links = std::getenv("BRANDEL_DEVICE_DIR");
+    std::filesystem::create_symlink("/nonexistent/ttyUSB7", links / "COM5");
+    const ProcessRun missing = RunCli("status --port COM5");
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_EQ(missing.err, "printer-cli: COM5:9600,8N1,none: no such port (/nonexistent/ttyUSB7 does not exist)\n");
+
+    if (const std::string why = UnprivilegedScope::Unavailable(); !why.empty())
+        GTEST_SKIP() << "permission denied not checked: " << why;
+    if (!std::filesystem::exists("/usr/bin/setpriv"))
+        GTEST_SKIP() << "permission denied not checked: setpriv (util-linux) is not installed";
+    ASSERT_EQ(::chmod(links.c_str(), 0755), 0);
+    ASSERT_EQ(::chown(pty.DevicePath().c_str(), 0, GroupNamed("dialout")), 0);
+    ASSERT_EQ(::chmod(pty.DevicePath().c_str(), 0660), 0);
+    const ProcessRun denied =
+        RunCli("status --port COM4", "/usr/bin/setpriv --reuid=65534 --regid=65534 --clear-groups");
+    EXPECT_EQ(denied.exitCode, 1);
+    EXPECT_EQ(denied.out, "");
+    EXPECT_EQ(denied.err, "printer-cli: COM4:9600,8N1,none: permission denied on " + pty.DevicePath() +
+                              ": join the group dialout (sudo adduser $USER dialout), then log in again\n");
 }
 
 TEST(PrinterCli, APortThatAnsweredIsSavedInTheSettingsFileAndUsedFromThere)

@@ -7,6 +7,7 @@
 #include "PtyPair.h"
 #include "TaskSettings.h"
 #include "TemporaryFolder.h"
+#include "UnprivilegedScope.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -17,6 +18,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -193,6 +197,33 @@ TEST_F(PortSetup, APrinterThatDoesNotAnswerEndsNotReadyAndKeepsTheSavedPort)
     EXPECT_THAT(outcome.boxes[0].text.toStdString(), HasSubstr("The printer did not answer"));
     EXPECT_THAT(outcome.boxes[0].text.toStdString(), HasSubstr("127.0.0.1"));
     EXPECT_EQ(ReadFile(m_ini), before);
+}
+
+// A port the user may not open: Test says so and which group to join, and OK ends not ready with
+// the same words.
+TEST_F(PortSetup, APortTheUserMayNotOpenIsSaidToBeSoWithTheGroupToJoin)
+{
+    if (const std::string why = UnprivilegedScope::Unavailable(); !why.empty())
+        GTEST_SKIP() << why;
+    PtyPair pty("COM4");
+    ASSERT_EQ(::chmod(std::getenv("BRANDEL_DEVICE_DIR"), 0755), 0);
+    ASSERT_EQ(::chown(pty.DevicePath().c_str(), 0, GroupNamed("dialout")), 0);
+    ASSERT_EQ(::chmod(pty.DevicePath().c_str(), 0660), 0);
+    const std::string denied = ": permission denied on " + pty.DevicePath() +
+                               ": join the group dialout (sudo adduser $USER dialout), then log in again";
+    const Outcome outcome = RunDialog(m_ini, NoNetwork(), [&](PortSetupDriver &user) {
+        user.Choose(IDC_PORT, "COM4");
+        const UnprivilegedScope nobody;
+        user.Press(IDC_TEST);
+        EXPECT_THAT(user.Text(IDC_RESULT).toStdString(), testing::StartsWith("COM4:"));
+        EXPECT_THAT(user.Text(IDC_RESULT).toStdString(), testing::EndsWith(denied));
+        user.Press(IDOK);
+    });
+    EXPECT_EQ(outcome.result, IDOK);
+    EXPECT_EQ(outcome.ready, 0);
+    ASSERT_EQ(outcome.boxes.size(), 1u);
+    EXPECT_THAT(outcome.boxes[0].text.toStdString(), HasSubstr(denied));
+    EXPECT_EQ(SavedPort(m_ini), "(none)");
 }
 
 // Wrong input and a file that cannot be written: a message, and the dialog stays for the user.
