@@ -174,6 +174,21 @@ bool IsValue(std::string_view value)
     return IsTrimmed(value) && FitsOnOneLine(value);
 }
 
+namespace {
+
+bool Enclosed(std::string_view value)
+{
+    return value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front();
+}
+
+// A value in quotes is read without them, so one that is in quotes itself goes in another pair.
+std::string AsWritten(std::string_view value)
+{
+    return Enclosed(value) ? '"' + std::string(value) + '"' : std::string(value);
+}
+
+} // namespace
+
 std::optional<std::string> IniFile::Value(std::string_view section, std::string_view key) const
 {
     if (!IsSectionName(section) || !IsKeyName(key))
@@ -182,7 +197,9 @@ std::optional<std::string> IniFile::Value(std::string_view section, std::string_
     if (place.keys.empty())
         return std::nullopt;
     const Line &line = place.lines[place.keys.front()];
-    return std::string(Trim(std::string_view(m_bytes).substr(place.valueBegin, line.contentEnd - place.valueBegin)));
+    const std::string_view value =
+        Trim(std::string_view(m_bytes).substr(place.valueBegin, line.contentEnd - place.valueBegin));
+    return std::string(Enclosed(value) ? value.substr(1, value.size() - 2) : value);
 }
 
 bool IniFile::SetValue(std::string_view section, std::string_view key, std::string_view value)
@@ -193,11 +210,11 @@ bool IniFile::SetValue(std::string_view section, std::string_view key, std::stri
     if (!place.keys.empty()) {
         // Only the value goes: the key as it is spelt, its indentation and spacing stay.
         const Line &line = place.lines[place.keys.front()];
-        m_bytes.replace(place.valueBegin, line.contentEnd - place.valueBegin, value);
+        m_bytes.replace(place.valueBegin, line.contentEnd - place.valueBegin, AsWritten(value));
         return true;
     }
     const std::string_view lineEnding = LineEnding(m_bytes);
-    std::string added = std::string(key) + '=' + std::string(value) + std::string(lineEnding);
+    std::string added = std::string(key) + '=' + AsWritten(value) + std::string(lineEnding);
     std::size_t at = m_bytes.size();
     if (place.section) {
         // After the section's last key, so that comments and blank lines after it, which

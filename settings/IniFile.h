@@ -6,7 +6,8 @@
 // Read as the Windows profile functions read it: the first section of a name and the first key
 // of a name in it count; names are compared without regard to ASCII case; spaces and tabs
 // around names and values are not part of them; a line splits at its first '='; the value is
-// the rest of the line as it is (';', quotes, '=' and backslashes included); a line starting
+// the rest of the line as it is (';', quotes, '=' and backslashes included) but for one pair of
+// quotes (single or double) around the whole of it, which is not part of it; a line starting
 // with ';' is a comment; other lines without '=' and keys before the first section are not read.
 
 #include <optional>

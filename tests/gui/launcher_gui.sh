@@ -82,7 +82,7 @@ expect_locked grey
 # Ready 1 unlocks the four dependent tasks, ready 0 locks them again; a locked tile does nothing.
 start_printer --log "$GUI_DIR/received"
 run_port_setup colour
-grep -qx 'Spec="COM1:9600,8N1,none"' "$work/Log.ini" || gui_fail "Log.ini after port set-up: $(cat "$work/Log.ini" 2>&1)"
+grep -qx 'Spec=COM1:9600,8N1,none' "$work/Log.ini" || gui_fail "Log.ini after port set-up: $(cat "$work/Log.ini" 2>&1)"
 
 # The sample print, now open: Enter prints on the port set up, Escape closes.
 # shellcheck disable=SC2046
@@ -140,7 +140,7 @@ gui_key "$task" Escape
 gui_wait_gone "$task"
 start_printer --no-answer
 run_port_setup grey
-grep -qx 'Spec="COM1:9600,8N1,none"' "$work/Log.ini" || gui_fail "a printer that did not answer changed Log.ini"
+grep -qx 'Spec=COM1:9600,8N1,none' "$work/Log.ini" || gui_fail "a printer that did not answer changed Log.ini"
 # shellcheck disable=SC2046
 gui_click "$W" $(px 145 71)
 sleep 0.5

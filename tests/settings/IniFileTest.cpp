@@ -44,6 +44,12 @@ TEST(IniFile, ReadsAsTheProfileFunctionsDo)
         {"a key before any section", "k=1\n[A]\n", "A", "k", std::nullopt},
         {"an empty file", "", "A", "k", std::nullopt},
         {"only comments", "; [A]\n; k=1", "A", "k", std::nullopt},
+        // As the profile functions read it, and as the file's earlier writer quoted a value with commas.
+        {"enclosing double quotes", "[Port]\nSpec=\"COM1:9600,8N1,none\"\n", "Port", "Spec", "COM1:9600,8N1,none"},
+        {"enclosing single quotes", "[A]\nk= 'a b' \n", "A", "k", "a b"},
+        {"only one pair", "[A]\nk=\"\"x\"\"\n", "A", "k", "\"x\""},
+        {"quotes that do not match", "[A]\nk=\"x'\n", "A", "k", "\"x'"},
+        {"a lone quote", "[A]\nk=\"\n", "A", "k", "\""},
     };
     for (const auto &c : cases)
         EXPECT_EQ(IniFile(c.text).Value(c.section, c.key), c.value) << c.what;
@@ -120,8 +126,9 @@ TEST(IniFile, KeysAndValuesReadBackAsWritten)
         const char *key;
         std::string value;
     } cases[] = {
-        {"Shop Name", kShopName}, {"Path", kLogoPath}, {"a;b", ";x=y"}, {"x]", "[x]"},
-        {"\xff", "\"\xfe\""},     {"Empty", ""},
+        {"Shop Name", kShopName}, {"Path", kLogoPath}, {"a;b", ";x=y"},   {"x]", "[x]"},
+        {"\xff", "\"\xfe\""},     {"Empty", ""},       {"Quoted", "'x'"}, {"Quote", "\""},
+        {"Quotes", "\"\""},
     };
     for (const auto &c : cases) {
         for (const std::string base : {"", "; other\r\n[Shop]\r\nShop Name=old\r\n", "[Shop]\nPath=old"}) {
