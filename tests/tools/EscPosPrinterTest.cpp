@@ -200,3 +200,26 @@ TEST(EscPosPrinter, AKeyListOfMoreThanFortyKeysComesInBlocksTheHostAcknowledges)
     printer.Receive(std::string(list.begin(), list.end()));
     EXPECT_EQ(printer.Receive("\x18\x10\x04\x01"), "\x12") << "CAN ends the list";
 }
+
+// A printer writing its logo memory carries out nothing after the write, a real-time request
+// included, until the write is done; then it answers in order. Without the pause it answers at once.
+TEST(EscPosPrinter, WhileWritingItsMemoryNothingAfterIsAnswered)
+{
+    const std::vector<std::uint8_t> rows(2, 0xFF);
+    const escpos::Bytes define = escpos::DefineStoredGraphics("L1", 8, 2, rows);
+    const escpos::Bytes erase = escpos::DeleteStoredGraphics("L1");
+    const std::string status = Command(escpos::RealTimeStatusRequest(escpos::StatusKind::Printer));
+    for (const escpos::Bytes &write : {define, erase}) {
+        EscPosPrinter busy({}, {}, EscPosPrinter::Answers::Normal);
+        busy.PauseForMemoryWrites(true);
+        EXPECT_EQ(busy.Receive(std::string(write.begin(), write.end()) + status), "");
+        EXPECT_TRUE(busy.WritingMemory());
+        EXPECT_EQ(busy.Receive(status), "") << "still writing";
+        EXPECT_EQ(busy.EndMemoryWrite(), "\x12\x12") << "both requests, once the write is done";
+        EXPECT_FALSE(busy.WritingMemory());
+
+        EscPosPrinter quick({}, {}, EscPosPrinter::Answers::Normal);
+        EXPECT_EQ(quick.Receive(std::string(write.begin(), write.end()) + status), "\x12");
+        EXPECT_FALSE(quick.WritingMemory());
+    }
+}

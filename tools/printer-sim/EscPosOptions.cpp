@@ -9,7 +9,7 @@ std::string EscPosUsageText()
     return "usage: printer-sim escpos (--tcp PORT [--bind ADDRESS] | --pty [--link DIR/COMn] | --usb DIR)\n"
            "                          [--cover-open] [--paper-end] [--paper-near-end] [--error]\n"
            "                          [--no-answer | --garbage] [--slow-ms MS] [--log FILE]\n"
-           "                          [--nv-memory BYTES]\n"
+           "                          [--nv-memory BYTES] [--nv-write-ms MS]\n"
            "                          [--render FILE.png [--paper 58|80]]\n"
            "                          [--firmware TEXT] [--maker TEXT] [--model TEXT]\n"
            "\n"
@@ -30,6 +30,9 @@ std::string EscPosUsageText()
            "  --slow-ms MS     wait before each answer\n"
            "  --nv-memory N    room for stored logos (GS ( L), and for bit images (FS q) beside it,\n"
            "                   in bytes (262144 if not given)\n"
+           "  --nv-write-ms MS after each command that writes that memory (a logo stored or\n"
+           "                   deleted), stay busy for MS: nothing more is read or answered,\n"
+           "                   real-time status requests included, until the write is done\n"
            "  --render FILE    write the receipt as a PNG picture, again after each burst of data:\n"
            "                   text, barcodes, QR codes, raster images and stored graphics, cuts as\n"
            "                   a torn edge\n"
@@ -102,6 +105,13 @@ ParsedEscPosCommandLine ParseEscPosCommandLine(const std::vector<std::string_vie
             if (!bytes)
                 return fail("--nv-memory: \"" + text + "\" is not 0 to 67108864");
             options.nvMemory = static_cast<std::size_t>(*bytes);
+        } else if (arg == "--nv-write-ms") {
+            if (!value(text))
+                return fail("--nv-write-ms needs a number");
+            const auto ms = ParseStrictNumber(text, 600000);
+            if (!ms)
+                return fail("--nv-write-ms: \"" + text + "\" is not 0 to 600000");
+            options.nvWrite = std::chrono::milliseconds(*ms);
         } else if (arg == "--log") {
             if (!value(options.logPath))
                 return fail("--log needs a file name");

@@ -25,6 +25,8 @@ struct EscPosOptions {
     EscPosPrinter::Answers answers = EscPosPrinter::Answers::Normal;
     std::chrono::milliseconds slow{0};
     std::size_t nvMemory = EscPosPrinter::kDefaultNvMemory;
+    // How long writing the logo memory keeps the printer busy.
+    std::chrono::milliseconds nvWrite{0};
     std::string logPath;
     // Where the receipt picture of everything received goes (a PNG file), and its paper's dots.
     std::string renderPath;

@@ -70,7 +70,7 @@ std::string EscPosPrinter::Receive(std::string_view bytes)
     std::string out;
     const std::string_view pending = m_pending;
     std::size_t at = 0;
-    while (at < pending.size()) {
+    while (at < pending.size() && !m_writing) {
         if (!m_keyList.empty()) {
             const std::uint8_t reply = Byte(pending, at);
             if (reply == kAck || reply == kNak || reply == kCan) {
@@ -88,6 +88,17 @@ std::string EscPosPrinter::Receive(std::string_view bytes)
     }
     m_pending.erase(0, at);
     return out;
+}
+
+std::string EscPosPrinter::EndMemoryWrite()
+{
+    m_writing = false;
+    return Receive({});
+}
+
+void EscPosPrinter::MemoryWritten()
+{
+    m_writing = m_pauseForWrites;
 }
 
 std::string EscPosPrinter::Command(std::string_view command)
@@ -110,6 +121,7 @@ std::string EscPosPrinter::Command(std::string_view command)
         const std::size_t images = Byte(command, 2);
         if (images > 0)
             m_memory.DefineBitImages(command.size() - 3 - 4 * images);
+        MemoryWritten();
         return {};
     }
     if (command.size() == 3 && (first == kDle || first == kGs))
@@ -138,19 +150,25 @@ std::string EscPosPrinter::Graphics(std::string_view p)
         m_keyListSent = 0;
         return m_keyList.front();
     case 65:
-        if (p.substr(2) == "CLR")
+        if (p.substr(2) == "CLR") {
             m_memory.DeleteAllGraphics();
+            MemoryWritten();
+        }
         return {};
     case 66:
-        if (p.size() >= 4)
+        if (p.size() >= 4) {
             m_memory.DeleteGraphic(std::string(p.substr(2, 2)));
+            MemoryWritten();
+        }
         return {};
     case 67: { // a kc1 kc2 b xL xH yL yH, then b colours of c and the rows
         if (p.size() < 11)
             return {};
         const std::size_t bytes = (Word(p, 6) + 7) / 8 * Word(p, 8) * Byte(p, 5);
-        if (bytes > 0 && p.size() >= 10 + Byte(p, 5) + bytes)
+        if (bytes > 0 && p.size() >= 10 + Byte(p, 5) + bytes) {
             m_memory.DefineGraphic(std::string(p.substr(3, 2)), bytes);
+            MemoryWritten();
+        }
         return {};
     }
     default:

@@ -39,6 +39,13 @@ public:
 
     // What the printer sends back after receiving `bytes` (commands may span calls).
     std::string Receive(std::string_view bytes);
+
+    // With this on, the printer stops after each command that writes its logo memory, as a printer
+    // busy writing does: what came after waits, real-time requests included, until EndMemoryWrite.
+    void PauseForMemoryWrites(bool on) { m_pauseForWrites = on; }
+    bool WritingMemory() const { return m_writing; }
+    // The write is done: what waited is carried out now, and answered.
+    std::string EndMemoryWrite();
     // A new state; with automatic status back on, the status it sends by itself.
     std::string SetState(const State &state);
 
@@ -55,11 +62,14 @@ private:
     std::string KeyListReply(std::uint8_t reply);
     std::string StatusByte(std::uint8_t n) const;
     std::string AutomaticStatus() const;
+    void MemoryWritten();
 
     State m_state;
     Identity m_identity;
     Answers m_answers;
     bool m_automaticStatus = false;
+    bool m_pauseForWrites = false;
+    bool m_writing = false;
     NvMemory m_memory;
     // The key list's blocks while the host has yet to acknowledge the one sent last.
     std::vector<std::string> m_keyList;

@@ -21,6 +21,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace printersim {
@@ -48,6 +49,7 @@ public:
         : m_options(options), m_stopFd(stopFd),
           m_printer(options.state, options.identity, options.answers, options.nvMemory)
     {
+        m_printer.PauseForMemoryWrites(options.nvWrite.count() > 0);
         if (!options.logPath.empty())
             m_log.open(options.logPath, std::ios::binary | std::ios::app);
         if (!options.renderPath.empty())
@@ -93,24 +95,43 @@ private:
             const std::string_view bytes(buffer, static_cast<std::size_t>(n));
             if (m_log.is_open())
                 m_log.write(bytes.data(), n).flush();
-            const std::string answer = m_printer.Receive(bytes);
+            std::string answer = m_printer.Receive(bytes);
             PrintEvent("received " + std::to_string(n) + " bytes");
             if (m_renderer) {
                 m_renderer->Feed(bytes);
                 m_unsaved = true;
             }
-            if (!answer.empty()) {
-                if (m_options.slow.count() > 0 &&
-                    platform::posix::WaitFor(m_stopFd, POLLIN, Clock::now() + m_options.slow).revents != 0)
+            for (;;) {
+                if (const std::optional<Served> ended = Answer(stream, socket, answer))
+                    return *ended;
+                if (!m_printer.WritingMemory())
+                    break;
+                // Busy: the stream is not read meanwhile, so what the host sends waits in the line.
+                PrintEvent("writing its memory for " + std::to_string(m_options.nvWrite.count()) + " ms");
+                if (platform::posix::WaitFor(m_stopFd, POLLIN, Clock::now() + m_options.nvWrite).revents != 0)
                     return Served::Stopped;
-                if (!Put(stream, answer, socket))
-                    return Served::Closed;
-                PrintEvent("answered " + std::to_string(answer.size()) + " bytes");
+                answer = m_printer.EndMemoryWrite();
+                PrintEvent("memory written");
             }
             // The picture is written after the answer, once a burst of data ends.
             if (m_unsaved && (platform::posix::WaitFor(stream, POLLIN, Clock::now()).revents & POLLIN) == 0)
                 SavePicture();
         }
+    }
+
+    // Sends `answer` (if any) after the --slow-ms wait; how serving ends when the host went away
+    // or the program stops meanwhile.
+    std::optional<Served> Answer(int stream, bool socket, const std::string &answer)
+    {
+        if (answer.empty())
+            return std::nullopt;
+        if (m_options.slow.count() > 0 &&
+            platform::posix::WaitFor(m_stopFd, POLLIN, Clock::now() + m_options.slow).revents != 0)
+            return Served::Stopped;
+        if (!Put(stream, answer, socket))
+            return Served::Closed;
+        PrintEvent("answered " + std::to_string(answer.size()) + " bytes");
+        return std::nullopt;
     }
 
     // Written beside the picture and renamed over it, so a viewer never reads half a file.
