@@ -1,5 +1,7 @@
 #include "LogoPicture.h"
 
+#include "TwoTones.h"
+
 #include <QFile>
 #include <QImageReader>
 
@@ -17,10 +19,10 @@ std::variant<QImage, std::string> LoadPicture(const std::string &path)
         return path + ": there is no such file";
     // The size is read from the header: a picture too large is refused before it is decoded.
     const QSize size = reader.size();
-    if (size.isValid() && (size.width() > kMaxPictureSide || size.height() > kMaxPictureSide ||
-                           static_cast<long long>(size.width()) * size.height() > kMaxPictureDots))
+    if (size.isValid() && static_cast<long long>(size.width()) * size.height() > kMaxPictureDots)
         return path + ": the picture is " + std::to_string(size.width()) + " x " + std::to_string(size.height()) +
-               " pixels; at most " + std::to_string(kMaxPictureSide) + " on a side are taken";
+               " pixels; at most " + std::to_string(kMaxPictureDots) + " pixels in all (" +
+               std::to_string(kMaxPictureDots / (1024 * 1024)) + " megapixels) are taken";
     if (size.isValid() && size.isEmpty())
         return path + ": the picture has no size";
     QImage picture = reader.read();
@@ -31,16 +33,35 @@ std::variant<QImage, std::string> LoadPicture(const std::string &path)
     return picture;
 }
 
+namespace {
+
+SizeRequest RequestFor(const QImage &picture, const LogoOptions &options)
+{
+    return {picture.width(), picture.height(), options.dotWidth, options.fitToPaper, options.maxHeight};
+}
+
+} // namespace
+
+LogoSize SizeFor(const QImage &picture, const LogoOptions &options)
+{
+    return PlanLogoSize(RequestFor(picture, options));
+}
+
+std::string DescribeSizeFor(const QImage &picture, const LogoOptions &options)
+{
+    return DescribeLogoSize(RequestFor(picture, options), SizeFor(picture, options));
+}
+
 GreyImage ToGrey(const QImage &picture, const LogoOptions &options)
 {
     GreyImage grey;
-    if (picture.isNull() || picture.width() == 0 || options.dotWidth <= 0)
+    const LogoSize size = SizeFor(picture, options);
+    if (picture.isNull() || size.width <= 0 || size.height <= 0)
         return grey;
-    const int height =
-        std::max(1, static_cast<int>(std::lround(static_cast<double>(picture.height()) * options.dotWidth /
-                                                 static_cast<double>(picture.width()))));
-    QImage scaled = picture.convertToFormat(QImage::Format_ARGB32)
-                        .scaled(options.dotWidth, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    QImage scaled = picture.convertToFormat(QImage::Format_ARGB32);
+    // At its own size the pixels are the dots: no resampling to soften them.
+    if (scaled.size() != QSize(size.width, size.height))
+        scaled = scaled.scaled(size.width, size.height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     grey.width = scaled.width();
     grey.height = scaled.height();
     grey.levels.resize(static_cast<std::size_t>(grey.width) * static_cast<std::size_t>(grey.height));
@@ -68,9 +89,22 @@ GreyImage ToGrey(const QImage &picture, const LogoOptions &options)
     return grey;
 }
 
+Dither ChosenDither(const GreyImage &grey, const LogoOptions &options)
+{
+    if (options.dither)
+        return *options.dither;
+    return TwoToneThreshold(grey) ? Dither::Threshold : Dither::FloydSteinberg;
+}
+
 MonoImage ToLogo(const QImage &picture, const LogoOptions &options)
 {
-    return ToMono(ToGrey(picture, options), options.dither, options.threshold);
+    const GreyImage grey = ToGrey(picture, options);
+    if (!options.dither) {
+        if (const std::optional<int> between = TwoToneThreshold(grey))
+            return ToMono(grey, Dither::Threshold, *between);
+        return ToMono(grey, Dither::FloydSteinberg, options.threshold);
+    }
+    return ToMono(grey, *options.dither, options.threshold);
 }
 
 QImage ToPicture(const MonoImage &mono)

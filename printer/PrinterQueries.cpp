@@ -117,9 +117,14 @@ PrinterIdentity QueryIdentity(Connection &connection, std::chrono::milliseconds 
 
 void AskInTurn(Connection &connection, std::chrono::milliseconds answerTime)
 {
-    connection.Discard();
-    if (!AskIdentity(connection, escpos::IdentityKind::Firmware, answerTime))
+    if (!AnswersInTurn(connection, answerTime))
         throw ConnectionError(connection.Describe() + ": the printer does not answer after what was sent");
+}
+
+bool AnswersInTurn(Connection &connection, std::chrono::milliseconds answerTime)
+{
+    connection.Discard();
+    return AskIdentity(connection, escpos::IdentityKind::Firmware, answerTime).has_value();
 }
 
 std::optional<std::size_t> QueryStoredGraphicsFree(Connection &connection, std::chrono::milliseconds answerTime)

@@ -42,6 +42,8 @@ PrinterIdentity QueryIdentity(Connection &connection, std::chrono::milliseconds 
 // A question the printer answers only once it has carried out everything sent before (its firmware
 // text): ConnectionError when no answer comes by `answerTime`.
 void AskInTurn(Connection &connection, std::chrono::milliseconds answerTime);
+// The same, false when no answer came by `answerTime`; ConnectionError only for a lost connection.
+bool AnswersInTurn(Connection &connection, std::chrono::milliseconds answerTime);
 
 // The room left for stored graphics, in bytes; nothing when the printer does not say (printers
 // without stored graphics). ConnectionError when it answers with something else.

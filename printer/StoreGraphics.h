@@ -1,25 +1,41 @@
 #pragma once
-// Storing a logo in the printer's non-volatile memory: refused before anything is sent when the
-// printer says it has no room; then the define command goes out whole, and the printer must answer
-// after it, or the logo does not count as stored.
+// Storing and deleting a logo in the printer's non-volatile memory. A printer busy writing that
+// memory takes nothing else, real-time status requests included, for up to tens of seconds; so
+// after the command only a question it answers in turn goes with it, and the answer is waited for
+// long. Then the key list says whether the logo is (or is no longer) there.
 
 #include "Connection.h"
 #include "EscPosPrint.h"
 
 #include <chrono>
+#include <string_view>
 
 namespace printer {
 
-// How long a printer may take to write a bit image to its non-volatile memory before it answers.
-inline constexpr std::chrono::seconds kMemoryWriteTime{10};
+// How long a printer may take to write its non-volatile memory before it answers again.
+inline constexpr std::chrono::seconds kMemoryWriteTime{60};
 
-// `define` from escpos::DefineStoredGraphics, whose rows take `dataBytes`. GraphicsError when the
-// printer has less room than that; ConnectionError when it stops taking the bytes or does not
-// answer after them.
-void StoreGraphics(Connection &connection, const escpos::Bytes &define, std::size_t dataBytes);
+// The command went out whole, but the printer said nothing for the write time after it: it may
+// still be writing, so whether the logo is stored (or deleted) is not known.
+class MemoryWriteUnconfirmed : public ConnectionError {
+public:
+    using ConnectionError::ConnectionError;
+};
 
-// `define` from escpos::DefineBitImage. The printer takes no question while it writes, so the
-// answer asked for after it is one it gives in turn, not a real-time status.
-void StoreBitImage(Connection &connection, const escpos::Bytes &define);
+// `define` from escpos::DefineStoredGraphics for `key`, whose rows take `dataBytes`. GraphicsError
+// when the printer has less room than that; MemoryWriteUnconfirmed as above; ConnectionError when
+// it stops taking the bytes, or answers but does not list the logo.
+void StoreGraphics(Connection &connection, std::string_view key, const escpos::Bytes &define, std::size_t dataBytes,
+                   std::chrono::milliseconds writeTime = kMemoryWriteTime);
+
+// `define` from escpos::DefineBitImage; done once the printer answers after it (it has no list).
+void StoreBitImage(Connection &connection, const escpos::Bytes &define,
+                   std::chrono::milliseconds writeTime = kMemoryWriteTime);
+
+enum class Deletion { Confirmed, NotListed }; // NotListed: the printer answered but lists no keys
+// Deletes the stored graphic `key`. ConnectionError when the printer still lists it afterwards;
+// MemoryWriteUnconfirmed as above.
+Deletion DeleteGraphics(Connection &connection, std::string_view key,
+                        std::chrono::milliseconds writeTime = kMemoryWriteTime);
 
 } // namespace printer

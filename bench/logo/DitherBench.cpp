@@ -80,6 +80,7 @@ int main(int argc, char **argv)
     for (int run = 0; run < runs; ++run) {
         whole.push_back(MillisecondsOf([&] {
             logo::LogoOptions options;
+            options.dither = logo::Dither::FloydSteinberg;
             options.brightness = 10;
             options.contrast = 20;
             bytes = logo::ToLogo(picture, options).rows.size();

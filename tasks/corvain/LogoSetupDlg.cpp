@@ -16,9 +16,11 @@ namespace {
 using printer::escpos::StoredLogo;
 
 const QString kCaption = QStringLiteral("Logo set-up");
-constexpr logo::Dither kMethods[] = {logo::Dither::FloydSteinberg, logo::Dither::Atkinson, logo::Dither::Ordered,
-                                     logo::Dither::Threshold};
-constexpr const char *kMethodNames[] = {"Floyd-Steinberg", "Atkinson", "Ordered", "Threshold"};
+// The first, automatic: a threshold for line art, Floyd-Steinberg for pictures with grey tones.
+constexpr std::optional<logo::Dither> kMethods[] = {std::nullopt, logo::Dither::FloydSteinberg, logo::Dither::Atkinson,
+                                                    logo::Dither::Ordered, logo::Dither::Threshold};
+constexpr const char *kMethodNames[] = {"Automatic", "Floyd-Steinberg", "Atkinson", "Ordered", "Threshold"};
+constexpr int kPaperMm[] = {80, 58};
 
 // How the dialog names a stored logo.
 QString LogoName(const StoredLogo &logo)
@@ -39,7 +41,8 @@ CLogoSetupDlg::CLogoSetupDlg(std::string iniPath, ChoosePicture choose)
     OnCommandId(IDC_DELETE, &CLogoSetupDlg::OnDelete);
     OnCommandId(IDC_LIST_LOGOS, &CLogoSetupDlg::OnListLogos);
     OnCommandId(IDC_OLDER_FORM, &CLogoSetupDlg::OnOlderForm);
-    MapNotify(IDC_LOGO_PAPER, CBN_SELCHANGE, [this](int) { OnUpdatePreview(); });
+    OnCommandId(IDC_FIT, &CLogoSetupDlg::OnUpdatePreview);
+    MapNotify(IDC_LOGO_PAPER, CBN_SELCHANGE, [this](int) { OnPaper(); });
     MapNotify(IDC_DITHER, CBN_SELCHANGE, [this](int) { OnUpdatePreview(); });
 }
 
@@ -49,6 +52,7 @@ void CLogoSetupDlg::DoDataExchange(CDataExchange *pDX)
     DDX_Control(pDX, IDC_LOGO_PAPER, m_cbPaper);
     DDX_Control(pDX, IDC_DITHER, m_cbDither);
     DDX_Control(pDX, IDC_OLDER_FORM, m_chkOlderForm);
+    DDX_Control(pDX, IDC_FIT, m_chkFit);
 }
 
 BOOL CLogoSetupDlg::OnInitDialog()
@@ -57,7 +61,7 @@ BOOL CLogoSetupDlg::OnInitDialog()
     TaskStyleDialog::OnInitDialog();
     m_cbPaper.AddString(QStringLiteral("80 mm (576 dots)"));
     m_cbPaper.AddString(QStringLiteral("58 mm (384 dots)"));
-    m_cbPaper.SetCurSel(0);
+    m_cbPaper.SetCurSel(tasksettings::ReadPaperWidth(m_iniPath) == kPaperMm[1] ? 1 : 0);
     for (const char *name : kMethodNames)
         m_cbDither.AddString(QString::fromUtf8(name));
     m_cbDither.SetCurSel(0);
@@ -76,6 +80,16 @@ BOOL CLogoSetupDlg::OnInitDialog()
     return TRUE;
 }
 
+// The paper is the one the sample print and printer-cli use too.
+void CLogoSetupDlg::OnPaper()
+{
+    const int mm = kPaperMm[m_cbPaper.GetCurSel() == 1 ? 1 : 0];
+    if (!tasksettings::WritePaperWidth(m_iniPath, mm))
+        MessageBox(QStringLiteral("The paper width could not be saved in %1.").arg(QString::fromStdString(m_iniPath)),
+                   kCaption);
+    OnUpdatePreview();
+}
+
 void CLogoSetupDlg::Report(const QString &text)
 {
     SetDlgItemText(IDC_LOGO_STATUS, text);
@@ -85,6 +99,9 @@ std::optional<logo::LogoOptions> CLogoSetupDlg::Options()
 {
     logo::LogoOptions options;
     options.dotWidth = m_cbPaper.GetCurSel() == 1 ? logo::kDotsOn58mm : logo::kDotsOn80mm;
+    options.fitToPaper = m_chkFit.GetCheck() == BST_CHECKED;
+    options.maxHeight = m_chkOlderForm.GetCheck() == BST_CHECKED ? printer::escpos::kMaxBitImageHeight
+                                                                 : printer::escpos::kMaxGraphicsHeight;
     const int method = m_cbDither.GetCurSel();
     options.dither = kMethods[method >= 0 ? method : 0];
     const struct {
@@ -129,6 +146,7 @@ void CLogoSetupDlg::OnOlderForm()
     // The older bit image has no key.
     if (QWidget *key = GetDlgItem(IDC_KEY))
         key->setEnabled(m_chkOlderForm.GetCheck() != BST_CHECKED);
+    OnUpdatePreview(); // the two forms' tallest logos differ
 }
 
 void CLogoSetupDlg::OnChoose()
@@ -159,7 +177,11 @@ void CLogoSetupDlg::OnUpdatePreview()
         preview->setPixmap(
             QPixmap::fromImage(logo::ToPicture(*m_logo)).scaled(room, Qt::KeepAspectRatio, Qt::SmoothTransformation));
     }
-    Report(QStringLiteral("%1 x %2 dots, as the printer will print it.").arg(m_logo->width).arg(m_logo->height));
+    const std::string resized = logo::DescribeSizeFor(m_picture, *options);
+    Report(QStringLiteral("%1 x %2 dots, as the printer will print it.%3")
+               .arg(m_logo->width)
+               .arg(m_logo->height)
+               .arg(resized.empty() ? QString() : QStringLiteral(" ") + QString::fromStdString(resized)));
 }
 
 bool CLogoSetupDlg::WithPrinter(const QString &failure, const std::function<void(printer::Connection &)> &talk)
@@ -177,16 +199,19 @@ bool CLogoSetupDlg::WithPrinter(const QString &failure, const std::function<void
                 printer::OpenConnection(*port, platform::posix::Clock::now() + printer::kConnectTime);
             printer::QueryStatus(*connection); // a printer that does not answer gets nothing
             talk(*connection);
+        } catch (const printer::MemoryWriteUnconfirmed &error) {
+            // Not known either way: saying "not stored" would have the user write it again.
+            problem = QStringLiteral("Not confirmed: %1").arg(QString::fromStdString(error.what()));
         } catch (const printer::ConnectionError &error) {
-            problem = QString::fromStdString(error.what());
+            problem = QStringLiteral("%1: %2").arg(failure, QString::fromStdString(error.what()));
         } catch (const printer::escpos::GraphicsError &error) {
-            problem = QString::fromStdString(error.message);
+            problem = QStringLiteral("%1: %2").arg(failure, QString::fromStdString(error.message));
         }
     }
     if (problem.isEmpty())
         return true;
-    Report(QStringLiteral("%1: %2").arg(failure, problem));
-    MessageBox(QStringLiteral("%1: %2").arg(failure, problem), kCaption);
+    Report(problem);
+    MessageBox(problem, kCaption);
     return false;
 }
 
@@ -208,7 +233,7 @@ void CLogoSetupDlg::OnStore()
             printer::StoreBitImage(printer, printer::escpos::DefineBitImage(logo.width, logo.height, logo.rows));
         } else {
             const auto define = printer::escpos::DefineStoredGraphics(target->key, logo.width, logo.height, logo.rows);
-            printer::StoreGraphics(printer, define, logo.rows.size());
+            printer::StoreGraphics(printer, target->key, define, logo.rows.size());
         }
     });
     if (!stored)
@@ -254,12 +279,23 @@ void CLogoSetupDlg::OnDelete()
     if (MessageBox(QStringLiteral("Delete the logo %1 from the printer?").arg(LogoName(*target)), kCaption, MB_YESNO) !=
         IDYES)
         return;
-    const auto erase = printer::escpos::DeleteStoredGraphics(target->key);
+    printer::Deletion deletion = printer::Deletion::Confirmed;
     if (!WithPrinter(QStringLiteral("The logo is not deleted"),
-                     [&](printer::Connection &printer) { printer.Send(erase, printer::SendDeadline(erase.size())); }))
+                     [&](printer::Connection &printer) { deletion = printer::DeleteGraphics(printer, target->key); }))
         return;
-    if (tasksettings::ReadLogo(m_iniPath) == target)
-        tasksettings::WriteLogo(m_iniPath, std::nullopt);
+    if (deletion == printer::Deletion::NotListed) {
+        Report(QStringLiteral("The printer took the deletion of %1 but does not list its logos, so it cannot be "
+                              "confirmed.")
+                   .arg(LogoName(*target)));
+        return;
+    }
+    // The sample print would still ask for a logo that is gone.
+    if (tasksettings::ReadLogo(m_iniPath) == target && !tasksettings::WriteLogo(m_iniPath, std::nullopt)) {
+        MessageBox(QStringLiteral("The logo %1 is deleted from the printer, but the settings file %2 could not be "
+                                  "written and still names it.")
+                       .arg(LogoName(*target), QString::fromStdString(m_iniPath)),
+                   kCaption);
+    }
     Report(QStringLiteral("The logo %1 is deleted.").arg(LogoName(*target)));
 }
 

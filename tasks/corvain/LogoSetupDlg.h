@@ -1,9 +1,9 @@
 #pragma once
-// Logo set-up: a picture, seen as the printer will print it (at the paper's width, in black and
-// white by the method and settings chosen), stored in the printer's non-volatile memory under a
-// key (or in the older form), printed to check, deleted, listed. Which logo is stored goes into the
-// settings file, so the sample print puts it on its receipt. Nothing that failed half-way, and
-// nothing the printer has no room for, is reported as stored.
+// Logo set-up: a picture, seen as the printer will print it (at its own size, shrunk to the paper
+// or fitted to it, in black and white by the method and settings chosen), stored in the printer's non-volatile memory
+// under a key (or in the older form), printed to check, deleted, listed. Which logo is stored goes into the settings
+// file, so the sample print puts it on its receipt. Nothing that failed half-way, and nothing the printer has no room
+// for, is reported as stored.
 
 #include "Connection.h"
 #include "Controls.h"
@@ -29,6 +29,7 @@ public:
     CComboBox m_cbPaper;
     CComboBox m_cbDither;
     CButton m_chkOlderForm;
+    CButton m_chkFit;
 
 protected:
     void DoDataExchange(CDataExchange *pDX) override;
@@ -41,6 +42,7 @@ private:
     void OnDelete();
     void OnListLogos();
     void OnOlderForm();
+    void OnPaper();
 
     // The settings the controls hold, or nothing (and a box saying which is wrong).
     [[nodiscard]] std::optional<logo::LogoOptions> Options();

@@ -28,6 +28,8 @@ constexpr DialogControl kControls[] = {
     {IDC_KEY, ControlKind::Edit, "L1", {228, 146, 40, 13}, kNumber},
     // Printers without stored graphics keep one older bit image, which has no key.
     {IDC_OLDER_FORM, ControlKind::CheckBox, "Older form (FS q)", {184, 164, 126, 10}, kInput},
+    // A logo keeps its own size unless this scales it to the paper's width.
+    {IDC_FIT, ControlKind::CheckBox, "Fit width", {184, 180, 42, 10}, kInput},
     {IDC_UPDATE, ControlKind::PushButton, "Preview", {228, 178, 56, 15}, kInput},
     // Two lines: what was done or why not.
     {IDC_LOGO_STATUS, ControlKind::StaticText, "", {16, 198, 294, 18}, kShown | SS_NOPREFIX},

@@ -1,6 +1,6 @@
 #pragma once
 // The logo set-up dialog's template: the picture and its preview as the printer will print it,
-// the paper, the way to black and white and its settings, the key or the older form, and Store,
+// the paper and whether to fit it, the way to black and white and its settings, the key or the older form, and Store,
 // Print, Delete and the list of stored logos.
 
 #include "DialogTemplate.h"
@@ -22,5 +22,6 @@ inline constexpr int IDC_DELETE = 3413;
 inline constexpr int IDC_LOGO_STATUS = 3414;
 inline constexpr int IDC_OLDER_FORM = 3415;
 inline constexpr int IDC_LIST_LOGOS = 3416;
+inline constexpr int IDC_FIT = 3417;
 
 extern const DialogTemplate kLogoSetupTemplate;

@@ -21,6 +21,13 @@ CSamplePrintDlg::CSamplePrintDlg(std::string iniPath)
     : TaskStyleDialog(kSamplePrintTemplate), m_iniPath(std::move(iniPath))
 {
     OnCommandId(IDC_PRINT, &CSamplePrintDlg::OnPrint);
+    // The paper is the one logo set-up and printer-cli use too.
+    MapNotify(IDC_PAPER, CBN_SELCHANGE, [this](int) {
+        if (!tasksettings::WritePaperWidth(m_iniPath, kPaperWidths[m_cbPaper.GetCurSel() == 1 ? 1 : 0]))
+            MessageBox(
+                QStringLiteral("The paper width could not be saved in %1.").arg(QString::fromStdString(m_iniPath)),
+                kCaption);
+    });
 }
 
 void CSamplePrintDlg::DoDataExchange(CDataExchange *pDX)
@@ -36,7 +43,7 @@ BOOL CSamplePrintDlg::OnInitDialog()
     TaskStyleDialog::OnInitDialog();
     m_cbPaper.AddString(QStringLiteral("80 mm (48 columns)"));
     m_cbPaper.AddString(QStringLiteral("58 mm (32 columns)"));
-    m_cbPaper.SetCurSel(0);
+    m_cbPaper.SetCurSel(tasksettings::ReadPaperWidth(m_iniPath) == kPaperWidths[1] ? 1 : 0);
     for (const printer::SampleCodePage &page : printer::SampleCodePages())
         m_cbCodePage.AddString(QStringLiteral("%1: %2").arg(page.table).arg(QString::fromUtf8(page.name)));
     m_cbCodePage.SetCurSel(0);

@@ -85,6 +85,7 @@ TEST(LogoPicture, ScaledToThePapersDotsWithTransparencyAsPaperAndAdjusted)
     QPainter(&picture).fillRect(0, 0, 100, 100, Qt::black); // left half black, right half clear
     LogoOptions options;
     options.dotWidth = kDotsOn58mm;
+    options.fitToPaper = true;
     options.dither = Dither::Threshold;
     const MonoImage mono = ToLogo(picture, options);
     EXPECT_EQ(mono.width, 384);
@@ -147,13 +148,95 @@ TEST(LogoPicture, FilesThatCannotBeUsedSaySo)
         {(folder.Path() / "none.png").string(), "there is no such file"},
         {write("text.png", "not a picture at all"), "not a picture that can be read"},
         {write("cut.png", whole.substr(0, whole.size() / 2)), "not a picture that can be read"},
-        {write("huge.png", huge), "at most 8192 on a side"},
+        {write("huge.png", huge), "100000 x 100000 pixels; at most 33554432 pixels in all (32 megapixels)"},
     };
     for (const auto &c : cases) {
         const auto loaded = LoadPicture(c.path);
         ASSERT_TRUE(std::holds_alternative<std::string>(loaded)) << c.path;
         EXPECT_THAT(std::get<std::string>(loaded), HasSubstr(c.said));
     }
+}
+
+// Only the pixels in all count: a long, narrow banner is taken.
+TEST(LogoPicture, AWidePictureOfFewPixelsIsTaken)
+{
+    const TemporaryFolder folder("logo-files");
+    QImage banner(9000, 4, QImage::Format_RGB32);
+    banner.fill(Qt::black);
+    const std::string path = (folder.Path() / "banner.png").string();
+    ASSERT_TRUE(banner.save(QString::fromStdString(path), "PNG"));
+    const auto loaded = LoadPicture(path);
+    ASSERT_TRUE(std::holds_alternative<QImage>(loaded)) << std::get<std::string>(loaded);
+}
+
+// A logo keeps its own size unless it must or is asked to change it, and never grows unasked.
+TEST(LogoSize, OwnSizeUnlessWiderTallerOrAskedToFit)
+{
+    const struct {
+        const char *what;
+        SizeRequest request;
+        int width, height;
+        bool toPaper, toHeight;
+        const char *said;
+    } cases[] = {
+        {"own size", {240, 96, 576, false, 2304}, 240, 96, false, false, ""},
+        {"exactly the paper", {576, 10, 576, false, 2304}, 576, 10, false, false, ""},
+        {"wider: shrunk", {1152, 200, 576, false, 2304}, 576, 100, true, false, "wider than the paper (576 dots)"},
+        {"fit: enlarged", {240, 96, 576, true, 2304}, 576, 230, false, false, ""},
+        {"fit on 58 mm", {768, 100, 384, true, 2304}, 384, 50, false, false, ""},
+        {"taller: shrunk", {100, 4608, 576, false, 2304}, 50, 2304, false, true, "taller than the printer keeps"},
+        {"wider then taller", {1152, 9216, 576, false, 2304}, 288, 2304, true, true, "shrunk to 288 x 2304"},
+        {"no limit", {100, 4608, 576, false, 0}, 100, 4608, false, false, ""},
+        {"a thin line stays a dot", {5000, 1, 576, false, 2304}, 576, 1, true, false, "wider"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const LogoSize size = PlanLogoSize(c.request);
+        EXPECT_EQ(size.width, c.width);
+        EXPECT_EQ(size.height, c.height);
+        EXPECT_EQ(size.shrunkToPaper, c.toPaper);
+        EXPECT_EQ(size.shrunkToHeight, c.toHeight);
+        const std::string said = DescribeLogoSize(c.request, size);
+        if (*c.said == '\0')
+            EXPECT_EQ(said, "");
+        else
+            EXPECT_THAT(said, HasSubstr(c.said));
+    }
+}
+
+// Line art in any two colours prints crisp: by a threshold halfway between its tones, at its own
+// dots, with no speckles; a picture with grey tones is still dithered.
+TEST(LogoPicture, LineArtIsThresholdedAndPhotosDithered)
+{
+    QImage art(240, 96, QImage::Format_ARGB32);
+    art.fill(qRgb(10, 10, 60)); // navy ground, luma 15
+    QPainter painter(&art);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(QColor(230, 40, 40)); // red disc, luma 96: both darker than the middle grey
+    painter.setPen(Qt::NoPen);
+    painter.drawEllipse(20, 8, 80, 80);
+    painter.end();
+    const LogoOptions automatic;
+    const MonoImage mono = ToLogo(art, automatic);
+    ASSERT_EQ(mono.width, 240);
+    ASSERT_EQ(mono.height, 96);
+    EXPECT_EQ(ChosenDither(ToGrey(art, automatic), automatic), Dither::Threshold);
+    EXPECT_NE(mono.Black(60, 48), mono.Black(200, 48)) << "the disc and its ground come apart";
+    // Every row of the ground is one tone: no speckles.
+    for (int x = 120; x < 240; ++x)
+        ASSERT_EQ(mono.Black(x, 5), mono.Black(200, 48)) << x;
+
+    LogoOptions chosen;
+    chosen.dither = Dither::FloydSteinberg;
+    EXPECT_EQ(ChosenDither(ToGrey(art, chosen), chosen), Dither::FloydSteinberg) << "the user's choice holds";
+
+    QImage photo(256, 64, QImage::Format_RGB32);
+    for (int x = 0; x < 256; ++x) {
+        for (int y = 0; y < 64; ++y)
+            photo.setPixel(x, y, qRgb(x, x, x));
+    }
+    EXPECT_EQ(ChosenDither(ToGrey(photo, automatic), automatic), Dither::FloydSteinberg);
+    EXPECT_NEAR(BlackShare(ToLogo(photo, automatic)), 0.5, 0.05);
 }
 
 } // namespace

@@ -233,38 +233,67 @@ TEST(PrinterCli, SamplePrintsOnlyOnAReadyPrinter)
     EXPECT_EQ(received.substr(cut + 4), std::string("\x10\x04\x01\x10\x04\x02\x10\x04\x03\x10\x04\x04"));
 }
 
-// A picture becomes the printer's logo whole, or not at all; its preview needs no printer.
+namespace {
+
+// A 24-bit BMP of `width` x `height`, white but for its top-left pixel, which is black.
+void WriteBmp(const std::string &path, int width, int height)
+{
+    const auto le32 = [](std::uint32_t value) {
+        return std::string{static_cast<char>(value & 0xFF), static_cast<char>((value >> 8) & 0xFF),
+                           static_cast<char>((value >> 16) & 0xFF), static_cast<char>(value >> 24)};
+    };
+    const std::uint32_t rowBytes = (static_cast<std::uint32_t>(width) * 3 + 3) / 4 * 4;
+    const std::uint32_t data = rowBytes * static_cast<std::uint32_t>(height);
+    std::string bmp = "BM" + le32(54 + data) + le32(0) + le32(54) + le32(40) + le32(static_cast<std::uint32_t>(width)) +
+                      le32(static_cast<std::uint32_t>(height)) + std::string("\x01\0\x18\0", 4) + le32(0) + le32(data) +
+                      le32(2835) + le32(2835) + le32(0) + le32(0);
+    for (int row = height - 1; row >= 0; --row) { // bottom-up
+        std::string line(rowBytes, '\xFF');
+        if (row == 0)
+            line.replace(0, 3, 3, '\0');
+        bmp += line;
+    }
+    std::ofstream(path, std::ios::binary) << bmp;
+}
+
+} // namespace
+
+// A picture becomes the printer's logo whole, or not at all, at its own size unless asked to fit
+// the paper; its preview needs no printer.
 TEST(PrinterCli, LogoIsStoredWholeOrNotAtAllAndItsPreviewNeedsNoPrinter)
 {
     const TemporaryFolder folder("printer-cli-logo");
     const std::string picture = (folder.Path() / "logo.bmp").string();
-    {
-        std::ofstream bmp(picture, std::ios::binary);
-        // A 2 x 1 BMP, 24 bits: one black pixel, one white, rows padded to 4 bytes.
-        bmp << std::string("BM\x3E\0\0\0\0\0\0\0\x36\0\0\0\x28\0\0\0\x02\0\0\0\x01\0\0\0\x01\0\x18\0\0\0\0\0"
-                           "\x08\0\0\0\x13\x0B\0\0\x13\x0B\0\0\0\0\0\0\0\0\0\0\0\0\0\xFF\xFF\xFF\0\0",
-                           62);
-    }
+    WriteBmp(picture, 240, 96);
     const std::string preview = (folder.Path() / "preview.png").string();
-    const ProcessRun drawn = RunCli("logo " + picture + " --paper 58 --dither threshold --preview " + preview);
+    const ProcessRun drawn = RunCli("logo " + picture + " --paper 58 --preview " + preview);
     EXPECT_EQ(drawn.exitCode, 0) << drawn.err;
-    EXPECT_EQ(drawn.out, "preview\t" + preview + "\t384x192\n");
+    EXPECT_EQ(drawn.out, "preview\t" + preview + "\t240x96\n");
     EXPECT_TRUE(std::filesystem::exists(preview));
+    const ProcessRun fitted = RunCli("logo " + picture + " --paper 58 --fit --preview " + preview);
+    EXPECT_EQ(fitted.out, "preview\t" + preview + "\t384x154\n") << fitted.err;
+    WriteBmp((folder.Path() / "wide.bmp").string(), 1000, 10);
+    const ProcessRun wide = RunCli("logo " + (folder.Path() / "wide.bmp").string() + " --preview " + preview);
+    EXPECT_EQ(wide.out, "preview\t" + preview + "\t576x6\n");
+    EXPECT_THAT(wide.err, HasSubstr("wider than the paper (576 dots): shrunk to 576 x 6 dots"));
 
+    // On the wire: the picture's own 30 x 96 = 2880 bytes of dots and the command, nothing of the
+    // paper's width; behind it only a question answered in turn, no real-time status.
     const FakePrinter ready(FakePrinter::Healthy());
     const std::string port = "tcp:127.0.0.1:" + std::to_string(ready.Port());
     const ProcessRun stored = RunCli("logo " + picture + " --key A7 --port " + port);
     EXPECT_EQ(stored.exitCode, 0) << stored.err;
-    EXPECT_EQ(stored.out, port + "\tstored\tA7\t576x288\n");
+    EXPECT_EQ(stored.out, port + "\tstored\tA7\t240x96\n");
     const std::string received = ready.Received();
-    // The two-byte length: 11 + 72 x 288 = 20747 = 0x510B.
-    const std::string head = std::string("\x1D(L\x0B\x51\x30\x43\x30"
-                                         "A7\x01\x40\x02\x20\x01\x31",
+    // The two-byte length: 11 + 2880 = 2891 = 0x0B4B; 240 x 96 dots.
+    const std::string head = std::string("\x1D(L\x4B\x0B\x30\x43\x30"
+                                         "A7\x01\xF0\x00\x60\x00\x31",
                                          16);
     const std::size_t at = received.find(head);
     ASSERT_NE(at, std::string::npos);
-    EXPECT_EQ(received.size(), at + head.size() + 72 * 288 + 12) << "the rows, then the statuses after";
-    EXPECT_EQ(static_cast<unsigned char>(received[at + head.size()]) & 0x80, 0x80) << "the black pixel first";
+    EXPECT_EQ(received.substr(at + head.size() + 2880), "\x1DIA\x1D(L\x04\x00\x30\x40KC"s)
+        << "the rows, then the question in turn and the key list";
+    EXPECT_EQ(static_cast<unsigned char>(received[at + head.size()]), 0x80) << "the black pixel first, alone";
 
     const FakePrinter silent(FakePrinter::Script{});
     const ProcessRun unanswered = RunCli("logo " + picture + " --port tcp:127.0.0.1:" + std::to_string(silent.Port()));

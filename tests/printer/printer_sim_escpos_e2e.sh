@@ -129,7 +129,7 @@ start_sim --pty --link "$work/ports/COM6" --render "$work/sample.png" --paper 58
 expect "port saved" "COM6:9600,8N1,none	online	no	no	no	no" \
     "$("$bin/printer-cli" status --port COM6 --ini "$work/Sample.ini")"
 expect "logo stored" "COM6:9600,8N1,none	stored	L1	384x151" \
-    "$("$bin/printer-cli" logo "$(dirname "$0")/../../resources/trevane/png/152.png" --ini "$work/Sample.ini" --dither threshold --paper 58)"
+    "$("$bin/printer-cli" logo "$(dirname "$0")/../../resources/trevane/png/152.png" --ini "$work/Sample.ini" --dither threshold --paper 58 --fit)"
 expect "sample" "COM6:9600,8N1,none	online	no	no	no	no" "$("$bin/printer-cli" sample --paper 58 --ini "$work/Sample.ini")"
 symbols=$(zbarimg -q "$work/sample.png" 2>/dev/null | sort)
 expect "symbols on the receipt" "$(printf 'CODE-128:SAMPLE-0001\nQR-Code:Printer set-up tools: sample receipt')" "$symbols"
@@ -145,16 +145,36 @@ port="tcp:127.0.0.1:$(tcp_port)"
 logo=$(dirname "$0")/../../resources/trevane/png/152.png
 expect "no logos yet" "$port		10000" "$("$bin/printer-cli" logos --port "$port")"
 expect "a logo that fits" "$port	stored	L1	384x151" \
-    "$("$bin/printer-cli" logo "$logo" --port "$port" --ini "$work/Older.ini" --dither threshold --paper 58)"
+    "$("$bin/printer-cli" logo "$logo" --port "$port" --ini "$work/Older.ini" --dither threshold --paper 58 --fit)"
 expect "listed" "$port	L1	2752" "$("$bin/printer-cli" logos --port "$port")"
-if "$bin/printer-cli" logo "$logo" --port "$port" --key L2 --paper 58 2> "$work/err"; then fail "a logo too big was stored"; fi
+if "$bin/printer-cli" logo "$logo" --port "$port" --key L2 --paper 58 --fit 2> "$work/err"; then fail "a logo too big was stored"; fi
 grep -q "the printer has 2752 bytes free for logos and this one needs 7248" "$work/err" || fail "full: $(cat "$work/err")"
 expect "as JSON" "{\"port\":\"$port\",\"logos\":[\"L1\"],\"free\":2752}" \
     "$("$bin/printer-cli" logos --port "$port" --json)"
 expect "the older form" "$port	stored	FS q	384x151" \
-    "$("$bin/printer-cli" logo "$logo" --port "$port" --ini "$work/Older.ini" --fs-q --dither threshold --paper 58)"
+    "$("$bin/printer-cli" logo "$logo" --port "$port" --ini "$work/Older.ini" --fs-q --dither threshold --paper 58 --fit)"
 grep -q '^BitImage=1' "$work/Older.ini" || fail "settings: $(cat "$work/Older.ini")"
 expect "sample with the bit image" "$port	online	no	no	no	no" \
     "$("$bin/printer-cli" sample --port "$port" --paper 58 --ini "$work/Older.ini")"
 expect "the bit image on the receipt" "$(($(picture_height "$work/sample.png") + 1))" "$(picture_height "$work/older.png")"
+
+# A printer busy writing its memory for 3 s after each logo stored or deleted: the logo is reported
+# stored (and kept in the settings file beside the port and the paper), then deleted, each once the
+# printer confirmed it; nothing is sent to it while it writes but the question it answers in turn.
+start_sim --tcp 0 --nv-write-ms 3000 --log "$work/busy.log"
+port="tcp:127.0.0.1:$(tcp_port)"
+expect "stored on a busy printer" "$port	stored	B1	28x11" \
+    "$("$bin/printer-cli" logo "$logo" --port "$port" --ini "$work/Busy.ini" --key B1 --paper 58)"
+grep -q '^writing its memory for 3000 ms$' "$work/sim.out" || fail "the printer was not busy: $(cat "$work/sim.out")"
+grep -qx 'Key=B1' "$work/Busy.ini" || fail "busy settings: $(cat "$work/Busy.ini")"
+grep -qx "Spec=$port" "$work/Busy.ini" || fail "the port given is not saved: $(cat "$work/Busy.ini")"
+grep -qx 'Width=58' "$work/Busy.ini" || fail "the paper given is not saved: $(cat "$work/Busy.ini")"
+expect "listed on the busy printer" "$port	B1	$((262144 - 4 * 11))" "$("$bin/printer-cli" logos --port "$port")"
+expect "deleted on the busy printer" "$port	deleted	B1" "$("$bin/printer-cli" logo --delete B1 --ini "$work/Busy.ini")"
+grep -q '^Key=' "$work/Busy.ini" && fail "a deleted logo is still named: $(cat "$work/Busy.ini")"
+expect "gone" "$port		262144" "$("$bin/printer-cli" logos --port "$port")"
+# The older bit image: done when the printer answers after it.
+expect "bit image on a busy printer" "$port	stored	FS q	28x11" \
+    "$("$bin/printer-cli" logo "$logo" --port "$port" --ini "$work/Busy.ini" --fs-q)"
+
 echo "printer-sim escpos: all cases passed"

@@ -8,6 +8,7 @@
 #include "TemporaryFolder.h"
 
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -74,20 +75,22 @@ TEST_F(LogoSetup, APictureIsShownAsPrintedThenStoredAndItsKeySaved)
     const FakePrinter printer(FakePrinter::Healthy());
     ASSERT_TRUE(tasksettings::WritePort(m_ini, printer::TcpPortSpec{"127.0.0.1", printer.Port()}));
     const Outcome outcome = Run(m_picture, [&](CDialog &dialog) {
-        EXPECT_EQ(dialog.GetDlgItemText(IDC_LOGO_STATUS), "576 x 288 dots, as the printer will print it.");
+        EXPECT_EQ(dialog.GetDlgItemText(IDC_LOGO_STATUS), "300 x 150 dots, as the printer will print it.");
         Type(dialog, IDC_KEY, "A7");
         Press(dialog, IDC_STORE);
     });
     EXPECT_TRUE(outcome.boxes.empty());
-    EXPECT_EQ(outcome.status, "Stored in the printer as A7 (576 x 288 dots).");
+    EXPECT_EQ(outcome.status, "Stored in the printer as A7 (300 x 150 dots).");
     EXPECT_EQ(outcome.preview.width(), 2 * outcome.preview.height()) << "the preview keeps the picture's shape";
     EXPECT_EQ(tasksettings::ReadLogo(m_ini), (StoredLogo{StoredLogo::Form::Graphics, "A7"}));
     const std::string received = printer.Received();
-    const std::size_t define = received.find(std::string("\x1D(L\x0B\x51\x30\x43\x30"
+    // At its own size: 38 x 150 = 5700 bytes of dots, 5711 = 0x164F with the header.
+    const std::size_t define = received.find(std::string("\x1D(L\x4F\x16\x30\x43\x30"
                                                          "A7",
                                                          10));
     ASSERT_NE(define, std::string::npos);
-    EXPECT_EQ(received.size(), define + 16 + 72 * 288 + 12) << "the whole logo, then the statuses after";
+    EXPECT_EQ(received.substr(define + 16 + 38 * 150), "\x1DIA\x1D(L\x04\x00\x30\x40KC"s)
+        << "the whole logo, then only the question in turn and the key list";
 }
 
 // Pictures that cannot be used and numbers out of range: said, and the dialog stays usable.
@@ -133,7 +136,9 @@ TEST_F(LogoSetup, APrinterThatDoesNotTakeTheWholeLogoLeavesNothingReportedAsStor
 
 TEST_F(LogoSetup, PrintAndDeleteReachThePrinterAndDeleteForgetsTheKey)
 {
-    const FakePrinter printer(FakePrinter::Healthy());
+    FakePrinter::Script listing = FakePrinter::Healthy();
+    listing.answers["\x1D(L\x04\x00\x30\x40KC"s] = "\x37\x72\x40L1"s + '\0'; // B2 is gone
+    const FakePrinter printer(listing);
     ASSERT_TRUE(tasksettings::WritePort(m_ini, printer::TcpPortSpec{"127.0.0.1", printer.Port()}));
     ASSERT_TRUE(tasksettings::WriteLogo(m_ini, StoredLogo{StoredLogo::Form::Graphics, "B2"}));
     const Outcome outcome = Run(
@@ -173,7 +178,7 @@ TEST_F(LogoSetup, AFullMemoryRefusesTheLogoBeforeSendingAndTheListShowsWhatIsKep
     });
     ASSERT_EQ(outcome.boxes.size(), 1u);
     EXPECT_EQ(outcome.boxes[0].text.toStdString(),
-              "The logo is not stored: the printer has 1000 bytes free for logos and this one needs 20736: delete a "
+              "The logo is not stored: the printer has 1000 bytes free for logos and this one needs 5700: delete a "
               "logo it keeps (one under the same key counts until it is deleted), or choose a smaller picture");
     EXPECT_EQ(outcome.status, "Stored in the printer: \"L1\", \"A7\" (1000 bytes free).");
     EXPECT_FALSE(tasksettings::ReadLogo(m_ini));
@@ -202,9 +207,9 @@ TEST_F(LogoSetup, TheOlderFormStoresABitImageThatPrintAndTheSettingsKnow)
     EXPECT_EQ(outcome.boxes[0].text, "A printer keeps its older bit image until another one is stored over it.");
     EXPECT_EQ(tasksettings::ReadLogo(m_ini), (StoredLogo{StoredLogo::Form::BitImage, {}}));
     const std::string received = printer.Received();
-    const std::size_t define = received.find("\x1Cq\x01\x48\x00\x24\x00"s); // 72 x 36 bytes: 576 x 288 dots
+    const std::size_t define = received.find("\x1Cq\x01\x26\x00\x13\x00"s); // 38 x 19 bytes: 300 x 150 dots
     ASSERT_NE(define, std::string::npos);
-    EXPECT_EQ(received.substr(define + 7 + 576 * 36, 3), "\x1DI\x41"s) << "the whole image, then the question";
+    EXPECT_EQ(received.substr(define + 7 + 304 * 19, 3), "\x1DI\x41"s) << "the whole image, then the question";
     EXPECT_NE(received.find("\x1Cp\x01\x00"s, define), std::string::npos);
 
     const Outcome reopened = Run(std::string(), [&](CDialog &dialog) {
@@ -214,6 +219,41 @@ TEST_F(LogoSetup, TheOlderFormStoresABitImageThatPrintAndTheSettingsKnow)
         EXPECT_TRUE(dialog.GetDlgItem(IDC_KEY)->isEnabled()) << "a key again for a stored graphic";
     });
     EXPECT_TRUE(reopened.boxes.empty());
+}
+
+// The paper is the one the settings file names, and a change is kept there for the other tasks;
+// the picture keeps its own size until Fit width scales it to the paper.
+TEST_F(LogoSetup, ThePaperIsSharedAndFitWidthScalesToIt)
+{
+    const std::string shared = "; kept by another program\r\n[Paper]\r\nWidth=58\r\n";
+    std::ofstream(m_ini, std::ios::binary) << shared;
+    const Outcome outcome = Run(m_picture, [&](CDialog &dialog) {
+        EXPECT_EQ(dialog.GetDlgItemText(IDC_LOGO_STATUS), "300 x 150 dots, as the printer will print it.");
+        QTest::mouseClick(dialog.GetDlgItem(IDC_FIT), Qt::LeftButton);
+        EXPECT_EQ(dialog.GetDlgItemText(IDC_LOGO_STATUS), "384 x 192 dots, as the printer will print it.");
+        auto *paper = dialog.GetDlgItemAs<QComboBox>(IDC_LOGO_PAPER);
+        EXPECT_EQ(paper->currentIndex(), 1) << "58 mm from the settings file";
+        QTest::keyClick(paper, Qt::Key_Up); // as the user picks it
+        EXPECT_EQ(dialog.GetDlgItemText(IDC_LOGO_STATUS), "576 x 288 dots, as the printer will print it.");
+    });
+    EXPECT_TRUE(outcome.boxes.empty());
+    EXPECT_EQ(tasksettings::ReadPaperWidth(m_ini), 80);
+    std::ifstream in(m_ini, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}),
+              "; kept by another program\r\n[Paper]\r\nWidth=80\r\n")
+        << "only the paper's own value changed";
+}
+
+// A picture wider than the paper is shrunk to it, and the dialog says so.
+TEST_F(LogoSetup, APictureWiderThanThePaperIsShrunkWithASentence)
+{
+    QImage wide(1152, 100, QImage::Format_RGB32);
+    wide.fill(Qt::white);
+    const std::string path = (m_folder.Path() / "wide.png").string();
+    ASSERT_TRUE(wide.save(QString::fromStdString(path)));
+    const Outcome outcome = Run(path, [](CDialog &) {});
+    EXPECT_EQ(outcome.status, "576 x 50 dots, as the printer will print it. The picture (1152 x 100) is wider than "
+                              "the paper (576 dots): shrunk to 576 x 50 dots.");
 }
 
 } // namespace

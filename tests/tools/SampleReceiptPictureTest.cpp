@@ -39,6 +39,8 @@ printersim::ReceiptPicture Render(int paperMm, Form form)
 {
     logo::LogoOptions options;
     options.dotWidth = paperMm == 80 ? logo::kDotsOn80mm : logo::kDotsOn58mm;
+    options.fitToPaper = true; // the receipt's whole width, as the references were drawn
+    options.dither = logo::Dither::FloydSteinberg;
     const logo::MonoImage mono = logo::ToLogo(LogoSource(), options);
     const auto define = form == Form::Graphics
                             ? printer::escpos::DefineStoredGraphics("L1", mono.width, mono.height, mono.rows)

@@ -14,19 +14,25 @@ std::string_view UsageText()
            "       printer-cli id [--port SPEC] [--ini FILE] [--json]\n"
            "       printer-cli sample [--port SPEC] [--ini FILE] [--paper 80|58] [--code-page 0|2|16] [--json]\n"
            "       printer-cli logos [--port SPEC] [--ini FILE] [--json]\n"
-           "       printer-cli logo PICTURE [--port SPEC] [--ini FILE] [--paper 80|58] [--key KC | --fs-q]\n"
+           "       printer-cli logo PICTURE [--port SPEC] [--ini FILE] [--paper 80|58] [--fit] [--key KC | --fs-q]\n"
            "                        [--preview OUT.png]\n"
            "                        [--dither threshold|floyd-steinberg|atkinson|ordered] [--threshold 1-255]\n"
            "                        [--brightness -100-100] [--contrast -100-100]\n"
+           "       printer-cli logo --delete KC [--port SPEC] [--ini FILE]\n"
            "       printer-cli --help\n"
            "SPEC: COMn[:BAUD[,FRAME[,HANDSHAKE]]] (as COM3:19200,8N1,rtscts), usb, usb:MODEL or tcp:HOST[:PORT]\n"
            "FILE: the settings file the tasks share (at least one of --port and --ini); with --port the port\n"
-           "is saved there once the printer answered, without it the port is read from there.\n"
+           "is saved there once the printer answered, without it the port is read from there; so is --paper\n"
+           "(80 mm when neither names one).\n"
            "sample prints the sample receipt on a printer that is ready, then shows its status as status does.\n"
            "logo stores a picture (PNG, JPEG, BMP, GIF) in the printer under the key KC (two characters, L1 if\n"
-           "not given), in black and white at the paper's width; with --preview it only writes that picture.\n"
-           "--fs-q stores it in the older form for printers without stored graphics: it replaces every logo\n"
-           "stored that way. logos lists the keys of the logos stored and the room left, in bytes.\n"
+           "not given), in black and white at its own size, one dot a pixel: shrunk when it is wider than the\n"
+           "paper or taller than the printer keeps, scaled to the paper's width with --fit. Line art (two\n"
+           "tones) is made black and white by a threshold between them, other pictures by Floyd-Steinberg,\n"
+           "unless --dither says otherwise. With --preview it only writes that picture. --fs-q stores it in\n"
+           "the older form for printers without stored graphics: it replaces every logo stored that way.\n"
+           "logo --delete KC deletes the logo stored under KC. A logo is stored or deleted once the printer\n"
+           "confirms it. logos lists the keys of the logos stored and the room left, in bytes.\n"
            "Output is tab-separated, or JSON with --json; notices go to standard error.\n"
            "Exit status: 0 done, 1 the printer could not be reached or did not answer, 2 wrong usage.\n";
 }
@@ -70,19 +76,25 @@ Command ParseLogo(std::span<const std::string_view> arguments)
                 return UsageError{std::string(argument) + " needs a file name"};
             (argument == "--ini" ? request.iniPath : request.previewPath) = std::string(value);
             ++i;
-        } else if (argument == "--key") {
+        } else if (argument == "--key" || argument == "--delete") {
             if (!escpos::IsStoredGraphicsKey(value))
-                return UsageError{"--key is two printable characters, as L1"};
-            request.key = std::string(value);
-            keyGiven = true;
+                return UsageError{std::string(argument) + " is two printable characters, as L1"};
+            if (argument == "--key") {
+                request.key = std::string(value);
+                keyGiven = true;
+            } else {
+                request.deleteKey = std::string(value);
+            }
             ++i;
         } else if (argument == "--fs-q") {
             request.bitImage = true;
+        } else if (argument == "--fit") {
+            request.fit = true;
         } else if (argument == "--paper") {
             int millimetres = 0;
             if (!number(58, 80, millimetres) || (millimetres != 58 && millimetres != 80))
                 return UsageError{"--paper is 80 or 58 (millimetres)"};
-            request.dotWidth = millimetres == 80 ? 576 : 384;
+            request.paperMm = millimetres;
         } else if (argument == "--dither") {
             if (value != "threshold" && value != "floyd-steinberg" && value != "atkinson" && value != "ordered")
                 return UsageError{"--dither is threshold, floyd-steinberg, atkinson or ordered"};
@@ -99,6 +111,13 @@ Command ParseLogo(std::span<const std::string_view> arguments)
         } else {
             return UsageError{"unknown argument \"" + std::string(argument) + "\""};
         }
+    }
+    if (request.deleteKey) {
+        if (!request.picturePath.empty() || keyGiven || request.bitImage || request.previewPath)
+            return UsageError{"logo --delete KC takes no picture, --key, --fs-q or --preview"};
+        if (!request.port && !request.iniPath)
+            return UsageError{"logo --delete needs --port SPEC or --ini FILE"};
+        return request;
     }
     if (request.picturePath.empty())
         return UsageError{"logo needs a picture file"};
@@ -127,6 +146,7 @@ Command ParseArguments(std::span<const std::string_view> arguments)
     std::optional<PortSpec> port;
     std::optional<std::string> iniPath;
     std::optional<SampleOptions> sample;
+    bool paperGiven = false;
     // Whole numbers only, of the values offered: a typo is wrong usage, never another paper.
     const auto oneOf = [](std::string_view text, std::initializer_list<int> allowed) -> std::optional<int> {
         for (int value : allowed) {
@@ -156,6 +176,7 @@ Command ParseArguments(std::span<const std::string_view> arguments)
                 return UsageError{"--paper is 80 or 58 (millimetres)"};
             sample = sample.value_or(SampleOptions{});
             sample->paperWidthMm = *width;
+            paperGiven = true;
         } else if (argument == "--code-page") {
             std::optional<int> table;
             if (i + 1 < arguments.size()) {
@@ -186,7 +207,7 @@ Command ParseArguments(std::span<const std::string_view> arguments)
                                   : name == "id"    ? Question::Identity
                                   : name == "logos" ? Question::Logos
                                                     : Question::Sample;
-        return AskRequest{question, port, iniPath, json, sample.value_or(SampleOptions{})};
+        return AskRequest{question, port, iniPath, json, sample.value_or(SampleOptions{}), paperGiven};
     }
     return UsageError{"unknown command \"" + std::string(name) + "\""};
 }

@@ -23,19 +23,23 @@ struct AskRequest {
     std::optional<PortSpec> port;
     std::optional<std::string> iniPath;
     bool json = false;
-    SampleOptions sample; // for Sample: the paper and the code page
+    SampleOptions sample;    // for Sample: the paper and the code page
+    bool paperGiven = false; // else the paper is the settings file's, if it names one
 };
 // A logo from a picture file: stored in the printer under `key`, or with `previewPath` only
-// drawn as the printer would print it (no printer needed).
+// drawn as the printer would print it (no printer needed); or, with `deleteKey`, a stored logo
+// deleted.
 struct LogoRequest {
     std::string picturePath;
+    std::optional<std::string> deleteKey;
     std::optional<PortSpec> port;
     std::optional<std::string> iniPath;
     std::optional<std::string> previewPath;
     std::string key = "L1";
-    bool bitImage = false; // the older form (FS q), for printers without stored graphics: no key
-    int dotWidth = 576;    // 80 mm; 384 on 58 mm
-    std::string dither = "floyd-steinberg";
+    bool bitImage = false;             // the older form (FS q), for printers without stored graphics: no key
+    std::optional<int> paperMm;        // 80 or 58; else the settings file's, else 80
+    bool fit = false;                  // scaled to the paper's width; else the picture's own size
+    std::optional<std::string> dither; // else threshold for line art, Floyd-Steinberg otherwise
     int threshold = 128;
     int brightness = 0;
     int contrast = 0;

@@ -43,8 +43,11 @@ int ListPorts(const printer::cli::PortsRequest &request)
 bool PrintSample(printer::Connection &connection, const std::string &port, const printer::cli::AskRequest &request)
 {
     printer::SampleOptions options = request.sample;
-    if (request.iniPath)
+    if (request.iniPath) {
         options.logo = tasksettings::ReadLogo(*request.iniPath);
+        if (!request.paperGiven)
+            options.paperWidthMm = tasksettings::ReadPaperWidth(*request.iniPath).value_or(options.paperWidthMm);
+    }
     const printer::SamplePrintResult result = printer::PrintSample(connection, options);
     if (!result.printed) {
         std::cerr << "printer-cli: " << port << ": " << result.problem << '\n';
@@ -102,6 +105,11 @@ int Ask(const printer::cli::AskRequest &request)
             std::cerr << "printer-cli: cannot save the port in " << *request.iniPath << '\n';
             return kExitNotDone;
         }
+        if (request.paperGiven && request.iniPath &&
+            !tasksettings::WritePaperWidth(*request.iniPath, request.sample.paperWidthMm)) {
+            std::cerr << "printer-cli: cannot save the paper width in " << *request.iniPath << '\n';
+            return kExitNotDone;
+        }
         return kExitDone;
     } catch (const printer::ConnectionError &error) {
         std::cerr << "printer-cli: " << error.what() << '\n';
@@ -109,21 +117,89 @@ int Ask(const printer::cli::AskRequest &request)
     }
 }
 
+// The port and the paper given are kept beside the logo, as the tasks keep them.
+bool SaveGiven(const printer::cli::LogoRequest &request)
+{
+    if (!request.iniPath)
+        return true;
+    if (request.port && !tasksettings::WritePort(*request.iniPath, *request.port)) {
+        std::cerr << "printer-cli: cannot save the port in " << *request.iniPath << '\n';
+        return false;
+    }
+    if (request.paperMm && !tasksettings::WritePaperWidth(*request.iniPath, *request.paperMm)) {
+        std::cerr << "printer-cli: cannot save the paper width in " << *request.iniPath << '\n';
+        return false;
+    }
+    return true;
+}
+
+int DeleteLogo(const printer::cli::LogoRequest &request)
+{
+    const std::optional<printer::PortSpec> spec = PortToUse(request.port, request.iniPath);
+    if (!spec)
+        return kExitUsage;
+    const std::string port = printer::FormatPortSpec(*spec);
+    const std::string &key = *request.deleteKey;
+    printer::Deletion deletion = printer::Deletion::Confirmed;
+    try {
+        const auto connection = printer::OpenConnection(*spec, platform::posix::Clock::now() + printer::kConnectTime);
+        printer::QueryStatus(*connection); // a printer that does not answer gets nothing
+        deletion = printer::DeleteGraphics(*connection, key);
+    } catch (const printer::MemoryWriteUnconfirmed &error) {
+        std::cerr << "printer-cli: " << error.what() << '\n';
+        return kExitNotDone;
+    } catch (const printer::ConnectionError &error) {
+        std::cerr << "printer-cli: " << error.what() << ": the logo is not deleted\n";
+        return kExitNotDone;
+    }
+    if (deletion == printer::Deletion::NotListed) {
+        std::cerr << "printer-cli: " << port << ": the printer took the deletion of \"" << key
+                  << "\" but does not list its logos, so it cannot be confirmed\n";
+        return kExitNotDone;
+    }
+    std::cout << port << "\tdeleted\t" << key << '\n';
+    if (!SaveGiven(request))
+        return kExitNotDone;
+    // The sample print would still ask for a logo that is gone.
+    using printer::escpos::StoredLogo;
+    if (request.iniPath && tasksettings::ReadLogo(*request.iniPath) == StoredLogo{StoredLogo::Form::Graphics, key} &&
+        !tasksettings::WriteLogo(*request.iniPath, std::nullopt)) {
+        std::cerr << "printer-cli: the logo is deleted, but " << *request.iniPath
+                  << " could not be written and still names it\n";
+        return kExitNotDone;
+    }
+    return kExitDone;
+}
+
 // The picture as the printer will print it; then either its preview, or stored in the printer.
 int StoreLogo(const printer::cli::LogoRequest &request)
 {
+    if (request.deleteKey)
+        return DeleteLogo(request);
     const auto loaded = logo::LoadPicture(request.picturePath);
     if (const auto *problem = std::get_if<std::string>(&loaded)) {
         std::cerr << "printer-cli: " << *problem << '\n';
         return kExitNotDone;
     }
+    const std::optional<int> savedPaper =
+        request.iniPath ? tasksettings::ReadPaperWidth(*request.iniPath) : std::nullopt;
+    const int paperMm = request.paperMm.value_or(savedPaper.value_or(80));
     logo::LogoOptions options;
-    options.dotWidth = request.dotWidth;
-    logo::ParseDither(request.dither, options.dither);
+    options.dotWidth = paperMm == 58 ? logo::kDotsOn58mm : logo::kDotsOn80mm;
+    options.fitToPaper = request.fit;
+    options.maxHeight = request.bitImage ? printer::escpos::kMaxBitImageHeight : printer::escpos::kMaxGraphicsHeight;
+    if (request.dither) {
+        logo::Dither dither{};
+        logo::ParseDither(*request.dither, dither);
+        options.dither = dither;
+    }
     options.threshold = request.threshold;
     options.brightness = request.brightness;
     options.contrast = request.contrast;
-    const logo::MonoImage mono = logo::ToLogo(std::get<QImage>(loaded), options);
+    const QImage &picture = std::get<QImage>(loaded);
+    if (const std::string resized = logo::DescribeSizeFor(picture, options); !resized.empty())
+        std::cerr << "printer-cli: " << resized << '\n';
+    const logo::MonoImage mono = logo::ToLogo(picture, options);
     const std::string size = std::to_string(mono.width) + "x" + std::to_string(mono.height);
 
     if (request.previewPath) {
@@ -152,21 +228,26 @@ int StoreLogo(const printer::cli::LogoRequest &request)
         if (request.bitImage)
             printer::StoreBitImage(*connection, define);
         else
-            printer::StoreGraphics(*connection, define, mono.rows.size());
-        std::cout << port << "\tstored\t" << (request.bitImage ? "FS q" : request.key) << '\t' << size << '\n';
-        // The sample print and the tasks find the logo by what is kept beside the port.
-        if (request.iniPath && !tasksettings::WriteLogo(*request.iniPath, stored)) {
-            std::cerr << "printer-cli: cannot save the logo's key in " << *request.iniPath << '\n';
-            return kExitNotDone;
-        }
-        return kExitDone;
+            printer::StoreGraphics(*connection, request.key, define, mono.rows.size());
     } catch (const printer::escpos::GraphicsError &error) {
         std::cerr << "printer-cli: " << error.message << '\n';
+        return kExitNotDone;
+    } catch (const printer::MemoryWriteUnconfirmed &error) {
+        std::cerr << "printer-cli: " << error.what() << '\n';
         return kExitNotDone;
     } catch (const printer::ConnectionError &error) {
         std::cerr << "printer-cli: " << error.what() << ": the logo is not stored\n";
         return kExitNotDone;
     }
+    std::cout << port << "\tstored\t" << (request.bitImage ? "FS q" : request.key) << '\t' << size << '\n';
+    // The sample print and the tasks find the logo by what is kept beside the port.
+    if (!SaveGiven(request))
+        return kExitNotDone;
+    if (request.iniPath && !tasksettings::WriteLogo(*request.iniPath, stored)) {
+        std::cerr << "printer-cli: the logo is stored, but its key could not be saved in " << *request.iniPath << '\n';
+        return kExitNotDone;
+    }
+    return kExitDone;
 }
 
 int Run(int argc, char **argv)
