@@ -17,7 +17,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
+#include <thread>
 
 using printer::escpos::StoredLogo;
 using ::testing::HasSubstr;
@@ -210,7 +212,12 @@ TEST_F(LogoSetup, TheOlderFormStoresABitImageThatPrintAndTheSettingsKnow)
     const std::size_t define = received.find("\x1Cq\x01\x26\x00\x13\x00"s); // 38 x 19 bytes: 300 x 150 dots
     ASSERT_NE(define, std::string::npos);
     EXPECT_EQ(received.substr(define + 7 + 304 * 19, 3), "\x1DI\x41"s) << "the whole image, then the question";
-    EXPECT_NE(received.find("\x1Cp\x01\x00"s, define), std::string::npos);
+    // Print waits for no answer after its bytes, and Delete sends nothing: the printer may still be
+    // reading them.
+    const auto printed = [&] { return printer.Received().find("\x1Cp\x01\x00"s, define) != std::string::npos; };
+    for (int wait = 0; wait < 200 && !printed(); ++wait)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_TRUE(printed());
 
     const Outcome reopened = Run(std::string(), [&](CDialog &dialog) {
         EXPECT_EQ(dynamic_cast<QAbstractButton *>(dialog.GetDlgItem(IDC_OLDER_FORM))->isChecked(), true);

@@ -141,7 +141,7 @@ TEST(PortSetupLibrary, SavesAnAnsweringPortAndReturnsReadyOrReturnsTheRecordOnCa
     }
     std::ifstream saved(ini);
     const std::string text{std::istreambuf_iterator<char>(saved), {}};
-    EXPECT_NE(text.find("Spec=\"COM2:9600,8N1,none\""), std::string::npos) << text;
+    EXPECT_NE(text.find("Spec=COM2:9600,8N1,none\n"), std::string::npos) << text;
     ::unsetenv("NABREL_DEVICE_DIR");
 }
 

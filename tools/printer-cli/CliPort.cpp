@@ -1,0 +1,19 @@
+#include "CliPort.h"
+
+#include "TaskSettings.h"
+
+#include <iostream>
+
+namespace printer::cli {
+
+std::optional<PortSpec> PortToUse(const std::optional<PortSpec> &given, const std::optional<std::string> &iniPath)
+{
+    if (given)
+        return given;
+    std::optional<PortSpec> saved = iniPath ? tasksettings::ReadPort(*iniPath) : std::nullopt;
+    if (!saved)
+        std::cerr << "printer-cli: no port is set up in " << iniPath.value_or("") << ": give --port SPEC\n";
+    return saved;
+}
+
+} // namespace printer::cli

@@ -1,0 +1,18 @@
+#pragma once
+// What the commands of printer-cli share: their exit statuses, and the port they talk to.
+
+#include "PortSpec.h"
+
+#include <optional>
+#include <string>
+
+namespace printer::cli {
+
+constexpr int kExitDone = 0;
+constexpr int kExitNotDone = 1;
+constexpr int kExitUsage = 2;
+
+// The port given, else the one saved in the settings file; nothing (and a notice) when neither.
+std::optional<PortSpec> PortToUse(const std::optional<PortSpec> &given, const std::optional<std::string> &iniPath);
+
+} // namespace printer::cli

@@ -1,0 +1,156 @@
+#include "LogoCommand.h"
+
+#include "CliPort.h"
+#include "EscPosPrint.h"
+#include "LogoPicture.h"
+#include "OpenConnection.h"
+#include "PrinterQueries.h"
+#include "StoreGraphics.h"
+#include "TaskSettings.h"
+
+#include <QByteArray>
+#include <QFile>
+
+#include <iostream>
+#include <optional>
+#include <string>
+
+namespace printer::cli {
+namespace {
+
+// The port and the paper given are kept beside the logo, as the tasks keep them.
+bool SaveGiven(const LogoRequest &request)
+{
+    if (!request.iniPath)
+        return true;
+    if (request.port && !tasksettings::WritePort(*request.iniPath, *request.port)) {
+        std::cerr << "printer-cli: cannot save the port in " << *request.iniPath << '\n';
+        return false;
+    }
+    if (request.paperMm && !tasksettings::WritePaperWidth(*request.iniPath, *request.paperMm)) {
+        std::cerr << "printer-cli: cannot save the paper width in " << *request.iniPath << '\n';
+        return false;
+    }
+    return true;
+}
+
+int DeleteLogo(const LogoRequest &request)
+{
+    const std::optional<PortSpec> spec = PortToUse(request.port, request.iniPath);
+    if (!spec)
+        return kExitUsage;
+    const std::string port = FormatPortSpec(*spec);
+    const std::string &key = *request.deleteKey;
+    Deletion deletion = Deletion::Confirmed;
+    try {
+        const auto connection = OpenConnection(*spec, platform::posix::Clock::now() + kConnectTime);
+        QueryStatus(*connection); // a printer that does not answer gets nothing
+        deletion = DeleteGraphics(*connection, key);
+    } catch (const MemoryWriteUnconfirmed &error) {
+        std::cerr << "printer-cli: " << error.what() << '\n';
+        return kExitNotDone;
+    } catch (const ConnectionError &error) {
+        std::cerr << "printer-cli: " << error.what() << ": the logo is not deleted\n";
+        return kExitNotDone;
+    }
+    if (deletion == Deletion::NotListed) {
+        std::cerr << "printer-cli: " << port << ": the printer took the deletion of \"" << key
+                  << "\" but does not list its logos, so it cannot be confirmed\n";
+        return kExitNotDone;
+    }
+    std::cout << port << "\tdeleted\t" << key << '\n';
+    if (!SaveGiven(request))
+        return kExitNotDone;
+    // The sample print would still ask for a logo that is gone.
+    using escpos::StoredLogo;
+    if (request.iniPath && tasksettings::ReadLogo(*request.iniPath) == StoredLogo{StoredLogo::Form::Graphics, key} &&
+        !tasksettings::WriteLogo(*request.iniPath, std::nullopt)) {
+        std::cerr << "printer-cli: the logo is deleted, but " << *request.iniPath
+                  << " could not be written and still names it\n";
+        return kExitNotDone;
+    }
+    return kExitDone;
+}
+
+} // namespace
+
+// The picture as the printer will print it; then either its preview, or stored in the printer.
+int RunLogo(const LogoRequest &request)
+{
+    if (request.deleteKey)
+        return DeleteLogo(request);
+    const auto loaded = logo::LoadPicture(request.picturePath);
+    if (const auto *problem = std::get_if<std::string>(&loaded)) {
+        std::cerr << "printer-cli: " << *problem << '\n';
+        return kExitNotDone;
+    }
+    const std::optional<int> savedPaper =
+        request.iniPath ? tasksettings::ReadPaperWidth(*request.iniPath) : std::nullopt;
+    const int paperMm = request.paperMm.value_or(savedPaper.value_or(80));
+    logo::LogoOptions options;
+    options.dotWidth = paperMm == 58 ? logo::kDotsOn58mm : logo::kDotsOn80mm;
+    options.fitToPaper = request.fit;
+    options.maxHeight = request.bitImage ? escpos::kMaxBitImageHeight : escpos::kMaxGraphicsHeight;
+    if (request.dither) {
+        logo::Dither dither{};
+        logo::ParseDither(*request.dither, dither);
+        options.dither = dither;
+    }
+    options.threshold = request.threshold;
+    options.brightness = request.brightness;
+    options.contrast = request.contrast;
+    const QImage &picture = std::get<QImage>(loaded);
+    if (const std::string resized = logo::DescribeSizeFor(picture, options); !resized.empty())
+        std::cerr << "printer-cli: " << resized << '\n';
+    const logo::MonoImage mono = logo::ToLogo(picture, options);
+    const std::string size = std::to_string(mono.width) + "x" + std::to_string(mono.height);
+
+    if (request.previewPath) {
+        if (!logo::ToPicture(mono).save(QFile::decodeName(QByteArray::fromStdString(*request.previewPath)), "PNG")) {
+            std::cerr << "printer-cli: cannot write " << *request.previewPath << '\n';
+            return kExitNotDone;
+        }
+        std::cout << "preview\t" << *request.previewPath << '\t' << size << '\n';
+        return kExitDone;
+    }
+
+    const std::optional<PortSpec> spec = PortToUse(request.port, request.iniPath);
+    if (!spec)
+        return kExitUsage;
+    const std::string port = FormatPortSpec(*spec);
+    using escpos::StoredLogo;
+    const StoredLogo stored = request.bitImage ? StoredLogo{StoredLogo::Form::BitImage, {}}
+                                               : StoredLogo{StoredLogo::Form::Graphics, request.key};
+    try {
+        // Refused before anything is sent: nothing half-stored.
+        const escpos::Bytes define =
+            request.bitImage ? escpos::DefineBitImage(mono.width, mono.height, mono.rows)
+                             : escpos::DefineStoredGraphics(request.key, mono.width, mono.height, mono.rows);
+        const auto connection = OpenConnection(*spec, platform::posix::Clock::now() + kConnectTime);
+        QueryStatus(*connection); // a printer that does not answer gets nothing
+        if (request.bitImage)
+            StoreBitImage(*connection, define);
+        else
+            StoreGraphics(*connection, request.key, define, mono.rows.size());
+    } catch (const escpos::GraphicsError &error) {
+        std::cerr << "printer-cli: " << error.message << '\n';
+        return kExitNotDone;
+    } catch (const MemoryWriteUnconfirmed &error) {
+        std::cerr << "printer-cli: " << error.what() << '\n';
+        return kExitNotDone;
+    } catch (const ConnectionError &error) {
+        std::cerr << "printer-cli: " << error.what() << ": the logo is not stored\n";
+        return kExitNotDone;
+    }
+    std::cout << port << "\tstored\t" << (request.bitImage ? "FS q" : request.key) << '\t' << size << '\n';
+    // The sample print and the tasks find the logo by what is kept beside the port.
+    if (!SaveGiven(request))
+        return kExitNotDone;
+    if (request.iniPath && !tasksettings::WriteLogo(*request.iniPath, stored)) {
+        std::cerr << "printer-cli: the logo is stored, but its key could not be saved in " << *request.iniPath << '\n';
+        return kExitNotDone;
+    }
+    return kExitDone;
+}
+
+} // namespace printer::cli
