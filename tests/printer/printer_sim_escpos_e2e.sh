@@ -54,6 +54,23 @@ done <<'CASES'
 --error|offline	no	no	no	yes
 CASES
 
+# Log.ini is shared with the family's other programs: saving the port, the paper and the logo's
+# key changes or adds those lines only, and every other byte stays (comments, CRLF, order, keys
+# with spaces, ';', quotes, backslashes, bytes that are not UTF-8).
+start_sim --tcp 0
+port="tcp:127.0.0.1:$(tcp_port)"
+shared() {
+    printf '; kept by the shop\r\n[Shop]\r\nShop Name=Caf\xc3\xa9 "Le Coin"; open 8-18\r\n'
+    printf 'Path=C:\\shop\\logo.bmp\r\nRaw=\xff\xfe\r\n\r\n[Port]\r\nSpec=%s\r\n; after the port\r\n[Zeta]\r\nA=1\r\n' "$1"
+}
+shared COM1 > "$work/Shared.ini"
+"$bin/printer-cli" status --port "$port" --ini "$work/Shared.ini" > /dev/null
+cmp -s "$work/Shared.ini" <(shared "$port") || fail "status rewrote Log.ini: $(od -c "$work/Shared.ini" | head -20)"
+"$bin/printer-cli" logo "$(dirname "$0")/../../resources/trevane/png/152.png" --port "$port" --paper 58 \
+    --ini "$work/Shared.ini" > /dev/null
+cmp -s "$work/Shared.ini" <(shared "$port"; printf '[Paper]\r\nWidth=58\r\n[Logo]\r\nKey=L1\r\n') ||
+    fail "logo rewrote Log.ini: $(od -c "$work/Shared.ini" | head -20)"
+
 # Identity and the log of every byte received.
 start_sim --tcp 0 --firmware 3.1 --maker "Sim Works" --model R-58 --log "$work/received"
 port="tcp:127.0.0.1:$(tcp_port)"

@@ -69,6 +69,13 @@ TEST_F(SamplePrint, TheReceiptGoesToTheSavedPrinterOnThePaperChosen)
     EXPECT_NE(received.find("\n" + std::string(32, '-') + "\n"), std::string::npos) << "58 mm: 32 columns";
     EXPECT_EQ(received.find(std::string(33, '-')), std::string::npos);
     EXPECT_NE(received.find(std::string("\x1DV\x42\x00", 4)), std::string::npos) << "fed and cut";
+
+    // The paper chosen is kept for the next time, and for logo set-up and printer-cli.
+    EXPECT_EQ(tasksettings::ReadPaperWidth(m_ini), 58);
+    const FakePrinter again(FakePrinter::Healthy());
+    Use(again);
+    PrintOnce(m_ini);
+    EXPECT_NE(again.Received().find("\n" + std::string(32, '-') + "\n"), std::string::npos) << "58 mm again";
 }
 
 // Offline, out of paper, silent, or no port at all: said plainly, and nothing is printed.
