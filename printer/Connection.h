@@ -19,9 +19,15 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+class Cancellation;
+
 class Connection {
 public:
     virtual ~Connection() = default;
+
+    // From now on every Send and Receive ends with OperationCancelled within a moment of `cancel`
+    // being cancelled (nullptr: nothing cancels). It must outlive the connection's use.
+    void SetCancellation(const Cancellation *cancel) { m_cancel = cancel; }
 
     // Everything goes out by `deadline`, or ConnectionError.
     virtual void Send(std::span<const std::uint8_t> bytes, Deadline deadline) = 0;
@@ -31,6 +37,9 @@ public:
     virtual void Discard() = 0;
     // What the port is, for messages: "tcp:192.168.0.20:9100".
     virtual std::string Describe() const = 0;
+
+protected:
+    const Cancellation *m_cancel = nullptr;
 };
 
 } // namespace printer

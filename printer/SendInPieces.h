@@ -1,0 +1,26 @@
+#pragma once
+// A long block (a logo, a receipt) sent in pieces, so that a printer that stops taking data is
+// found out within the stall limit, a Cancel ends it within a moment, and how far it got can be
+// shown.
+
+#include "Connection.h"
+
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <span>
+
+namespace printer {
+
+// A printer that takes no byte for this long has stopped taking data.
+inline constexpr std::chrono::seconds kStallTime{5};
+
+// Told the bytes sent so far after each piece (on the sending thread).
+using SendProgress = std::function<void(std::size_t sent, std::size_t total)>;
+
+// Everything goes out, or ConnectionError saying that the printer stopped taking data and how
+// many of the bytes went out (OperationCancelled, with the same count, when cancelled).
+void SendInPieces(Connection &connection, std::span<const std::uint8_t> bytes, const SendProgress &progress = {});
+
+} // namespace printer
