@@ -29,7 +29,7 @@ bool Lists(const std::vector<std::string> &keys, std::string_view key)
 } // namespace
 
 void StoreGraphics(Connection &connection, std::string_view key, const escpos::Bytes &define, std::size_t dataBytes,
-                   std::chrono::milliseconds writeTime)
+                   std::chrono::milliseconds writeTime, const SendProgress &progress)
 {
     // A printer that does not say how much room it has is sent the logo; one that is full would
     // drop it and still answer, so it is asked first.
@@ -40,7 +40,7 @@ void StoreGraphics(Connection &connection, std::string_view key, const escpos::B
                                     std::to_string(dataBytes) +
                                     ": delete a logo it keeps (one under the "
                                     "same key counts until it is deleted), or choose a smaller picture"};
-    connection.Send(define, SendDeadline(define.size()));
+    SendInPieces(connection, define, progress);
     AwaitMemoryWrite(connection, "logo", writeTime);
     const auto keys = QueryStoredGraphicsKeys(connection);
     if (keys && !Lists(*keys, key))
@@ -48,9 +48,10 @@ void StoreGraphics(Connection &connection, std::string_view key, const escpos::B
                               std::string(key) + "\"");
 }
 
-void StoreBitImage(Connection &connection, const escpos::Bytes &define, std::chrono::milliseconds writeTime)
+void StoreBitImage(Connection &connection, const escpos::Bytes &define, std::chrono::milliseconds writeTime,
+                   const SendProgress &progress)
 {
-    connection.Send(define, SendDeadline(define.size()));
+    SendInPieces(connection, define, progress);
     AwaitMemoryWrite(connection, "logo", writeTime);
 }
 

@@ -6,6 +6,7 @@
 
 #include "Connection.h"
 #include "EscPosPrint.h"
+#include "SendInPieces.h"
 
 #include <chrono>
 #include <string_view>
@@ -25,12 +26,13 @@ public:
 // `define` from escpos::DefineStoredGraphics for `key`, whose rows take `dataBytes`. GraphicsError
 // when the printer has less room than that; MemoryWriteUnconfirmed as above; ConnectionError when
 // it stops taking the bytes, or answers but does not list the logo.
+// `progress` is told how much of the define went out.
 void StoreGraphics(Connection &connection, std::string_view key, const escpos::Bytes &define, std::size_t dataBytes,
-                   std::chrono::milliseconds writeTime = kMemoryWriteTime);
+                   std::chrono::milliseconds writeTime = kMemoryWriteTime, const SendProgress &progress = {});
 
 // `define` from escpos::DefineBitImage; done once the printer answers after it (it has no list).
 void StoreBitImage(Connection &connection, const escpos::Bytes &define,
-                   std::chrono::milliseconds writeTime = kMemoryWriteTime);
+                   std::chrono::milliseconds writeTime = kMemoryWriteTime, const SendProgress &progress = {});
 
 enum class Deletion { Confirmed, NotListed }; // NotListed: the printer answered but lists no keys
 // Deletes the stored graphic `key`. ConnectionError when the printer still lists it afterwards;
