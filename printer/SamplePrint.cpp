@@ -4,7 +4,7 @@
 
 namespace printer {
 
-SamplePrintResult PrintSample(Connection &connection, const SampleOptions &options)
+SamplePrintResult PrintSample(Connection &connection, const SampleOptions &options, const SendProgress &progress)
 {
     SamplePrintResult result;
     result.before = QueryStatus(connection);
@@ -17,7 +17,7 @@ SamplePrintResult PrintSample(Connection &connection, const SampleOptions &optio
         result.problem = "the sample cannot be made for that paper and code page";
         return result;
     }
-    connection.Send(*receipt, SendDeadline(receipt->size()));
+    SendInPieces(connection, *receipt, progress);
     result.printed = true;
     result.after = QueryStatus(connection);
     return result;

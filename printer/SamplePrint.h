@@ -5,6 +5,7 @@
 #include "Connection.h"
 #include "EscPos.h"
 #include "SampleReceipt.h"
+#include "SendInPieces.h"
 
 #include <optional>
 #include <string>
@@ -18,7 +19,8 @@ struct SamplePrintResult {
     std::string problem;                        // why nothing was printed, for people
 };
 
-// ConnectionError when the printer does not answer or stops taking bytes.
-SamplePrintResult PrintSample(Connection &connection, const SampleOptions &options);
+// ConnectionError when the printer does not answer or stops taking bytes; `progress` is told how
+// much of the receipt went out.
+SamplePrintResult PrintSample(Connection &connection, const SampleOptions &options, const SendProgress &progress = {});
 
 } // namespace printer

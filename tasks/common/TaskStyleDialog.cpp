@@ -2,7 +2,11 @@
 
 #include "DialogUnits.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
 
 namespace {
 // The launcher's pictures, compiled into this module under the same numbers.
@@ -12,6 +16,11 @@ constexpr int IDB_TITLE_BAR = 149;
 // Light enough for black text, warm enough to sit on the launcher's background.
 constexpr QRgb kPanelFill = 0xFFF3F0E8;
 constexpr QRgb kPanelEdge = 0xFF8C8578;
+
+// The strip that shows printer work covers the panel's bottom band, where the buttons are.
+constexpr int kStripHeight = 30;
+// Often enough for the bar to look alive, seldom enough to cost nothing.
+constexpr int kProgressIntervalMs = 100;
 } // namespace
 
 TaskStyleDialog::TaskStyleDialog(const DialogTemplate &dialogTemplate) : StyleDialog(dialogTemplate) {}
@@ -27,7 +36,119 @@ BOOL TaskStyleDialog::OnInitDialog()
         title->setText(GetWindowText());
     }
     BuildSkin();
+    BuildWorkStrip();
     return TRUE;
+}
+
+void TaskStyleDialog::BuildWorkStrip()
+{
+    const int W = m_rcClient.width();
+    const int H = m_rcClient.height();
+    m_strip = new QWidget(this);
+    m_strip->setGeometry(10, H - 11 - kStripHeight, W - 21, kStripHeight);
+    m_strip->setAutoFillBackground(true);
+    QPalette palette = m_strip->palette();
+    palette.setColor(QPalette::Window, QColor::fromRgb(kPanelFill));
+    palette.setColor(QPalette::WindowText, Qt::black);
+    m_strip->setPalette(palette);
+    auto *row = new QHBoxLayout(m_strip);
+    row->setContentsMargins(4, 2, 4, 2);
+    m_stripText = new QLabel(m_strip);
+    m_stripBar = new QProgressBar(m_strip);
+    m_stripBar->setTextVisible(false);
+    m_stripCancel = new QPushButton(QStringLiteral("Cancel"), m_strip);
+    row->addWidget(m_stripText);
+    row->addWidget(m_stripBar, 1);
+    row->addWidget(m_stripCancel);
+    connect(m_stripCancel, &QPushButton::clicked, this, [this] { m_work.Cancel(); });
+    m_progressTimer = new QTimer(this);
+    m_progressTimer->setInterval(kProgressIntervalMs);
+    connect(m_progressTimer, &QTimer::timeout, this, &TaskStyleDialog::UpdateProgress);
+    m_strip->hide();
+}
+
+bool TaskStyleDialog::RunBeside(const QString &what, PrinterWork::Job job, PrinterWork::Done done)
+{
+    if (m_work.Running())
+        return false;
+    const bool started = m_work.Start(std::move(job), [this, done = std::move(done)](std::exception_ptr failure) {
+        ShowWork(false);
+        if (m_closeWhenDone) {
+            m_closeWhenDone = false;
+            TaskStyleDialog::OnCancel();
+            return;
+        }
+        if (done)
+            done(failure);
+    });
+    if (started) {
+        m_what = what;
+        m_stripText->setText(what);
+        ShowWork(true);
+    }
+    return started;
+}
+
+void TaskStyleDialog::ShowWork(bool working)
+{
+    if (!m_strip)
+        return;
+    if (working) {
+        // Every other control waits: a second click must not start a second job.
+        m_enabledBefore.clear();
+        for (QWidget *child : findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+            if (child == m_strip)
+                continue;
+            m_enabledBefore[child] = child->isEnabled();
+            child->setEnabled(false);
+        }
+        if (QWidget *close = GetDlgItem(IDC_CAPTION_CLOSE))
+            close->setEnabled(true); // closing cancels first
+        m_stripBar->setRange(0, 0);
+        m_stripCancel->setEnabled(true);
+        m_strip->show();
+        m_strip->raise();
+        m_stripCancel->setFocus();
+        m_progressTimer->start();
+        return;
+    }
+    m_progressTimer->stop();
+    m_strip->hide();
+    for (const auto &[child, enabled] : m_enabledBefore)
+        child->setEnabled(enabled);
+    m_enabledBefore.clear();
+}
+
+void TaskStyleDialog::UpdateProgress()
+{
+    const std::size_t total = m_work.Total();
+    if (total == 0)
+        return; // the size is not known: the bar keeps moving
+    // In thousandths: the bar's range is an int, an upload may be larger.
+    m_stripBar->setRange(0, 1000);
+    m_stripBar->setValue(static_cast<int>(m_work.Sent() * 1000 / total));
+    m_stripText->setText(QStringLiteral("%1: %2 of %3 bytes").arg(m_what).arg(m_work.Sent()).arg(total));
+}
+
+void TaskStyleDialog::OnOK()
+{
+    if (m_work.Running()) {
+        OnCancel();
+        return;
+    }
+    StyleDialog::OnOK();
+}
+
+void TaskStyleDialog::OnCancel()
+{
+    if (m_work.Running()) {
+        m_closeWhenDone = true;
+        m_stripCancel->setEnabled(false);
+        m_stripText->setText(QStringLiteral("Cancelling..."));
+        m_work.Cancel();
+        return;
+    }
+    StyleDialog::OnCancel();
 }
 
 void TaskStyleDialog::BuildSkin()

@@ -7,8 +7,16 @@
 // title bar's right end) and IDC_TASK_CAPTION (the title's static text), and the module name
 // kTaskModule, whose pictures are the launcher's own.
 
+#include "PrinterWork.h"
 #include "Style.h"
 #include "StyleDialog.h"
+
+#include <map>
+
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class QTimer;
 
 inline constexpr const char *kTaskModule = "tasks";
 inline constexpr int IDC_TASK_CAPTION = 3090;
@@ -24,11 +32,36 @@ public:
     BOOL OnInitDialog() override;
     BOOL OnEraseBkgnd(QImage &dc) override;
     LRESULT OnNcHitTest(QPoint screenPoint) override;
+    // While printer work runs: cancel it, and close once it has ended.
+    void OnOK() override;
+    void OnCancel() override;
+
+    // Whether printer work runs now (tests wait for it to end).
+    [[nodiscard]] bool IsWorking() const { return m_work.Running(); }
 
 protected:
+    // Runs `job` beside the window, `what` ("Storing the logo") shown over a bar that fills with an
+    // upload's bytes (or moves while the size is not known) beside Cancel; the dialog's other
+    // controls wait meanwhile. `done` runs on the window's thread afterwards, unless the dialog
+    // was closed meanwhile. False when work already runs.
+    bool RunBeside(const QString &what, PrinterWork::Job job, PrinterWork::Done done);
+
     Style m_bgStyle;
 
 private:
     void BuildSkin();
+    void BuildWorkStrip();
+    void ShowWork(bool working);
+    void UpdateProgress();
+
     int m_titleBottom = 0; // pixels
+    PrinterWork m_work;
+    QWidget *m_strip = nullptr;
+    QLabel *m_stripText = nullptr;
+    QProgressBar *m_stripBar = nullptr;
+    QPushButton *m_stripCancel = nullptr;
+    QTimer *m_progressTimer = nullptr;
+    std::map<QWidget *, bool> m_enabledBefore; // the controls' state while work runs
+    QString m_what;
+    bool m_closeWhenDone = false;
 };

@@ -1,15 +1,17 @@
 #include "LogoSetupDlg.h"
 
-#include "BusyCursor.h"
 #include "EscPosPrint.h"
 #include "LogoSetupTemplate.h"
 #include "OpenConnection.h"
 #include "PrinterQueries.h"
+#include "SendInPieces.h"
 #include "StoreGraphics.h"
 #include "TaskSettings.h"
 
 #include <QLabel>
 #include <QPixmap>
+
+#include <memory>
 
 namespace {
 
@@ -184,35 +186,49 @@ void CLogoSetupDlg::OnUpdatePreview()
                .arg(resized.empty() ? QString() : QStringLiteral(" ") + QString::fromStdString(resized)));
 }
 
-bool CLogoSetupDlg::WithPrinter(const QString &failure, const std::function<void(printer::Connection &)> &talk)
+void CLogoSetupDlg::WithPrinter(const QString &what, const QString &failure, Talk talk, std::function<void()> then)
 {
     const std::optional<printer::PortSpec> port = tasksettings::ReadPort(m_iniPath);
     if (!port) {
         MessageBox(QStringLiteral("No printer is set up yet: run port set-up first."), kCaption);
-        return false;
+        return;
     }
-    QString problem;
-    {
-        const BusyCursor busy;
-        try {
+    RunBeside(
+        what,
+        [port = *port, talk = std::move(talk)](const printer::Cancellation &cancel,
+                                               const printer::SendProgress &progress) {
             const auto connection =
-                printer::OpenConnection(*port, platform::posix::Clock::now() + printer::kConnectTime);
+                printer::OpenConnection(port, platform::posix::Clock::now() + printer::kConnectTime);
+            connection->SetCancellation(&cancel);
             printer::QueryStatus(*connection); // a printer that does not answer gets nothing
-            talk(*connection);
-        } catch (const printer::MemoryWriteUnconfirmed &error) {
-            // Not known either way: saying "not stored" would have the user write it again.
-            problem = QStringLiteral("Not confirmed: %1").arg(QString::fromStdString(error.what()));
-        } catch (const printer::ConnectionError &error) {
-            problem = QStringLiteral("%1: %2").arg(failure, QString::fromStdString(error.what()));
-        } catch (const printer::escpos::GraphicsError &error) {
-            problem = QStringLiteral("%1: %2").arg(failure, QString::fromStdString(error.message));
-        }
-    }
-    if (problem.isEmpty())
-        return true;
-    Report(problem);
-    MessageBox(problem, kCaption);
-    return false;
+            talk(*connection, progress);
+        },
+        [this, failure, then = std::move(then)](std::exception_ptr thrown) {
+            if (!thrown) {
+                if (then)
+                    then();
+                return;
+            }
+            QString problem;
+            try {
+                std::rethrow_exception(thrown);
+            } catch (const printer::OperationCancelled &error) {
+                problem = QStringLiteral("%1: %2").arg(failure, QString::fromStdString(error.what()));
+                Report(problem); // the user asked for it: no box
+                return;
+            } catch (const printer::MemoryWriteUnconfirmed &error) {
+                // Not known either way: saying "not stored" would have the user write it again.
+                problem = QStringLiteral("Not confirmed: %1").arg(QString::fromStdString(error.what()));
+            } catch (const printer::ConnectionError &error) {
+                problem = QStringLiteral("%1: %2").arg(failure, QString::fromStdString(error.what()));
+            } catch (const printer::escpos::GraphicsError &error) {
+                problem = QStringLiteral("%1: %2").arg(failure, QString::fromStdString(error.message));
+            } catch (const std::exception &error) {
+                problem = QStringLiteral("%1: %2").arg(failure, QString::fromStdString(error.what()));
+            }
+            Report(problem);
+            MessageBox(problem, kCaption);
+        });
 }
 
 void CLogoSetupDlg::OnStore()
@@ -226,28 +242,32 @@ void CLogoSetupDlg::OnStore()
     if (!target)
         return;
     const logo::MonoImage logo = *m_logo;
-    const bool olderForm = target->form == StoredLogo::Form::BitImage;
-    const bool stored = WithPrinter(QStringLiteral("The logo is not stored"), [&](printer::Connection &printer) {
-        // Made before anything is sent: a logo the printer cannot keep is refused whole.
-        if (olderForm) {
-            printer::StoreBitImage(printer, printer::escpos::DefineBitImage(logo.width, logo.height, logo.rows));
-        } else {
-            const auto define = printer::escpos::DefineStoredGraphics(target->key, logo.width, logo.height, logo.rows);
-            printer::StoreGraphics(printer, target->key, define, logo.rows.size());
-        }
-    });
-    if (!stored)
-        return;
-    if (!tasksettings::WriteLogo(m_iniPath, *target)) {
-        MessageBox(QStringLiteral("The logo is stored in the printer as %1, but the settings file %2 could not be "
-                                  "written: the sample print will not show it.")
-                       .arg(LogoName(*target), QString::fromStdString(m_iniPath)),
-                   kCaption);
-    }
-    Report(QStringLiteral("Stored in the printer as %1 (%2 x %3 dots).")
-               .arg(LogoName(*target))
-               .arg(logo.width)
-               .arg(logo.height));
+    WithPrinter(
+        QStringLiteral("Storing the logo"), QStringLiteral("The logo is not stored"),
+        [logo, target = *target](printer::Connection &printer, const printer::SendProgress &progress) {
+            // Made before anything is sent: a logo the printer cannot keep is refused whole.
+            if (target.form == StoredLogo::Form::BitImage) {
+                printer::StoreBitImage(printer, printer::escpos::DefineBitImage(logo.width, logo.height, logo.rows),
+                                       printer::kMemoryWriteTime, progress);
+            } else {
+                const auto define =
+                    printer::escpos::DefineStoredGraphics(target.key, logo.width, logo.height, logo.rows);
+                printer::StoreGraphics(printer, target.key, define, logo.rows.size(), printer::kMemoryWriteTime,
+                                       progress);
+            }
+        },
+        [this, logo, target = *target] {
+            if (!tasksettings::WriteLogo(m_iniPath, target)) {
+                MessageBox(QStringLiteral("The logo is stored in the printer as %1, but the settings file %2 could "
+                                          "not be written: the sample print will not show it.")
+                               .arg(LogoName(target), QString::fromStdString(m_iniPath)),
+                           kCaption);
+            }
+            Report(QStringLiteral("Stored in the printer as %1 (%2 x %3 dots).")
+                       .arg(LogoName(target))
+                       .arg(logo.width)
+                       .arg(logo.height));
+        });
 }
 
 void CLogoSetupDlg::OnPrint()
@@ -259,10 +279,12 @@ void CLogoSetupDlg::OnPrint()
     check << printer::escpos::Initialise() << printer::escpos::Align(printer::escpos::Alignment::Centre)
           << printer::escpos::PrintStoredLogo(*target) << printer::escpos::FeedLines(3)
           << printer::escpos::FeedAndCut(0);
-    if (WithPrinter(QStringLiteral("The logo is not printed"), [&](printer::Connection &printer) {
-            printer.Send(check.bytes(), printer::SendDeadline(check.bytes().size()));
-        }))
-        Report(QStringLiteral("The logo %1 was sent to print.").arg(LogoName(*target)));
+    WithPrinter(
+        QStringLiteral("Printing the logo"), QStringLiteral("The logo is not printed"),
+        [bytes = check.bytes()](printer::Connection &printer, const printer::SendProgress &progress) {
+            printer::SendInPieces(printer, bytes, progress);
+        },
+        [this, target = *target] { Report(QStringLiteral("The logo %1 was sent to print.").arg(LogoName(target))); });
 }
 
 void CLogoSetupDlg::OnDelete()
@@ -279,43 +301,53 @@ void CLogoSetupDlg::OnDelete()
     if (MessageBox(QStringLiteral("Delete the logo %1 from the printer?").arg(LogoName(*target)), kCaption, MB_YESNO) !=
         IDYES)
         return;
-    printer::Deletion deletion = printer::Deletion::Confirmed;
-    if (!WithPrinter(QStringLiteral("The logo is not deleted"),
-                     [&](printer::Connection &printer) { deletion = printer::DeleteGraphics(printer, target->key); }))
-        return;
-    if (deletion == printer::Deletion::NotListed) {
-        Report(QStringLiteral("The printer took the deletion of %1 but does not list its logos, so it cannot be "
-                              "confirmed.")
-                   .arg(LogoName(*target)));
-        return;
-    }
-    // The sample print would still ask for a logo that is gone.
-    if (tasksettings::ReadLogo(m_iniPath) == target && !tasksettings::WriteLogo(m_iniPath, std::nullopt)) {
-        MessageBox(QStringLiteral("The logo %1 is deleted from the printer, but the settings file %2 could not be "
-                                  "written and still names it.")
-                       .arg(LogoName(*target), QString::fromStdString(m_iniPath)),
-                   kCaption);
-    }
-    Report(QStringLiteral("The logo %1 is deleted.").arg(LogoName(*target)));
+    auto deletion = std::make_shared<printer::Deletion>(printer::Deletion::Confirmed);
+    WithPrinter(
+        QStringLiteral("Deleting the logo"), QStringLiteral("The logo is not deleted"),
+        [deletion, key = target->key](printer::Connection &printer, const printer::SendProgress &) {
+            *deletion = printer::DeleteGraphics(printer, key);
+        },
+        [this, deletion, target = *target] {
+            if (*deletion == printer::Deletion::NotListed) {
+                Report(QStringLiteral("The printer took the deletion of %1 but does not list its logos, so it "
+                                      "cannot be confirmed.")
+                           .arg(LogoName(target)));
+                return;
+            }
+            // The sample print would still ask for a logo that is gone.
+            if (tasksettings::ReadLogo(m_iniPath) == target && !tasksettings::WriteLogo(m_iniPath, std::nullopt)) {
+                MessageBox(QStringLiteral("The logo %1 is deleted from the printer, but the settings file %2 could "
+                                          "not be written and still names it.")
+                               .arg(LogoName(target), QString::fromStdString(m_iniPath)),
+                           kCaption);
+            }
+            Report(QStringLiteral("The logo %1 is deleted.").arg(LogoName(target)));
+        });
 }
 
 void CLogoSetupDlg::OnListLogos()
 {
-    std::optional<std::vector<std::string>> keys;
-    std::optional<std::size_t> free;
-    if (!WithPrinter(QStringLiteral("The logos are not listed"), [&](printer::Connection &printer) {
-            keys = printer::QueryStoredGraphicsKeys(printer);
-            free = printer::QueryStoredGraphicsFree(printer);
-        }))
-        return;
-    QStringList names;
-    for (const std::string &key : keys.value_or(std::vector<std::string>{}))
-        names << QStringLiteral("\"%1\"").arg(QString::fromStdString(key));
-    const QString room = free ? QStringLiteral(" (%1 bytes free)").arg(*free) : QString();
-    if (!keys)
-        Report(QStringLiteral("The printer does not list its logos%1.").arg(room));
-    else if (names.isEmpty())
-        Report(QStringLiteral("The printer keeps no logos%1.").arg(room));
-    else
-        Report(QStringLiteral("Stored in the printer: %1%2.").arg(names.join(QStringLiteral(", ")), room));
+    struct Listed {
+        std::optional<std::vector<std::string>> keys;
+        std::optional<std::size_t> free;
+    };
+    auto listed = std::make_shared<Listed>();
+    WithPrinter(
+        QStringLiteral("Asking for the stored logos"), QStringLiteral("The logos are not listed"),
+        [listed](printer::Connection &printer, const printer::SendProgress &) {
+            listed->keys = printer::QueryStoredGraphicsKeys(printer);
+            listed->free = printer::QueryStoredGraphicsFree(printer);
+        },
+        [this, listed] {
+            QStringList names;
+            for (const std::string &key : listed->keys.value_or(std::vector<std::string>{}))
+                names << QStringLiteral("\"%1\"").arg(QString::fromStdString(key));
+            const QString room = listed->free ? QStringLiteral(" (%1 bytes free)").arg(*listed->free) : QString();
+            if (!listed->keys)
+                Report(QStringLiteral("The printer does not list its logos%1.").arg(room));
+            else if (names.isEmpty())
+                Report(QStringLiteral("The printer keeps no logos%1.").arg(room));
+            else
+                Report(QStringLiteral("Stored in the printer: %1%2.").arg(names.join(QStringLiteral(", ")), room));
+        });
 }

@@ -9,6 +9,7 @@
 #include "Controls.h"
 #include "EscPosPrint.h"
 #include "LogoPicture.h"
+#include "SendInPieces.h"
 #include "TaskStyleDialog.h"
 
 #include <QImage>
@@ -48,9 +49,11 @@ private:
     [[nodiscard]] std::optional<logo::LogoOptions> Options();
     // The logo the key field or the older form names, or nothing (and a box).
     [[nodiscard]] std::optional<printer::escpos::StoredLogo> Logo();
-    // Opens the saved port and runs `talk`; a box says why when the printer cannot be reached,
-    // does not answer or stops taking bytes. True when `talk` ran to its end.
-    bool WithPrinter(const QString &failure, const std::function<void(printer::Connection &)> &talk);
+    // Opens the saved port beside the window (`what` shown meanwhile) and runs `talk` there; then
+    // `then` on the window's thread. When the printer cannot be reached, does not answer or stops
+    // taking bytes, a box says why, after `failure`; a Cancel is said in the status line.
+    using Talk = std::function<void(printer::Connection &, const printer::SendProgress &)>;
+    void WithPrinter(const QString &what, const QString &failure, Talk talk, std::function<void()> then);
     void Report(const QString &text);
 
     std::string m_iniPath;

@@ -1,11 +1,12 @@
 #include "SamplePrintDlg.h"
 
-#include "BusyCursor.h"
 #include "OpenConnection.h"
 #include "PrinterQueries.h"
 #include "SamplePrint.h"
 #include "SamplePrintTemplate.h"
 #include "TaskSettings.h"
+
+#include <memory>
 
 namespace {
 const QString kCaption = QStringLiteral("Printing a sample");
@@ -68,25 +69,42 @@ void CSamplePrintDlg::OnPrint()
     options.codePage = page >= 0 ? printer::SampleCodePages()[static_cast<std::size_t>(page)].table : 0;
     options.logo = tasksettings::ReadLogo(m_iniPath);
 
-    printer::SamplePrintResult result;
-    QString problem;
-    {
-        const BusyCursor busy;
-        try {
+    auto result = std::make_shared<printer::SamplePrintResult>();
+    auto sent = std::make_shared<std::size_t>(0);
+    RunBeside(
+        QStringLiteral("Printing the sample"),
+        [port = *m_port, options, result, sent](const printer::Cancellation &cancel,
+                                                const printer::SendProgress &progress) {
             const auto connection =
-                printer::OpenConnection(*m_port, platform::posix::Clock::now() + printer::kConnectTime);
-            result = printer::PrintSample(*connection, options);
-            if (!result.printed)
-                problem = QString::fromStdString(result.problem);
-        } catch (const printer::ConnectionError &error) {
-            problem = QString::fromStdString(error.what());
-        }
-    }
-    if (result.printed) {
-        SetDlgItemText(IDC_SAMPLE_STATUS, QStringLiteral("Before: %1\nAfter: %2\nThe sample receipt was sent.")
-                                              .arg(Status(result.before), Status(*result.after)));
-        return;
-    }
-    SetDlgItemText(IDC_SAMPLE_STATUS, QStringLiteral("Nothing was printed: %1").arg(problem));
-    MessageBox(QStringLiteral("Nothing was printed: %1").arg(problem), kCaption);
+                printer::OpenConnection(port, platform::posix::Clock::now() + printer::kConnectTime);
+            connection->SetCancellation(&cancel);
+            *result = printer::PrintSample(*connection, options, [&](std::size_t done, std::size_t total) {
+                *sent = done;
+                progress(done, total);
+            });
+        },
+        [this, result, sent](std::exception_ptr thrown) {
+            if (!thrown && result->printed) {
+                SetDlgItemText(IDC_SAMPLE_STATUS, QStringLiteral("Before: %1\nAfter: %2\nThe sample receipt was sent.")
+                                                      .arg(Status(result->before), Status(*result->after)));
+                return;
+            }
+            QString problem = QString::fromStdString(result->problem);
+            try {
+                if (thrown)
+                    std::rethrow_exception(thrown);
+            } catch (const printer::OperationCancelled &error) {
+                // Asked for: said in the dialog, no box.
+                SetDlgItemText(IDC_SAMPLE_STATUS,
+                               QStringLiteral("Cancelled: %1").arg(QString::fromStdString(error.what())));
+                return;
+            } catch (const std::exception &error) {
+                problem = QString::fromStdString(error.what());
+            }
+            // Part of a receipt may have printed: said so, not "nothing".
+            const QString said = *sent > 0 ? QStringLiteral("The receipt did not go out whole: %1").arg(problem)
+                                           : QStringLiteral("Nothing was printed: %1").arg(problem);
+            SetDlgItemText(IDC_SAMPLE_STATUS, said);
+            MessageBox(said, kCaption);
+        });
 }

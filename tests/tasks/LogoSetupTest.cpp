@@ -5,9 +5,13 @@
 #include "LogoSetupTemplate.h"
 #include "ModalRun.h"
 #include "TaskSettings.h"
+#include "TaskStyleDialog.h"
 #include "TemporaryFolder.h"
 
 #include <QAbstractButton>
+#include <QPushButton>
+#include <QTimer>
+#include <QElapsedTimer>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -59,7 +63,20 @@ protected:
         outcome.boxes = recorder.boxes;
         return outcome;
     }
-    void Press(CDialog &dialog, int control) { QTest::mouseClick(dialog.GetDlgItem(control), Qt::LeftButton); }
+    // A click, then the printer work it started (beside the window) until it has ended.
+    void Press(CDialog &dialog, int control)
+    {
+        QTest::mouseClick(dialog.GetDlgItem(control), Qt::LeftButton);
+        WaitForWork(dialog);
+    }
+    static void WaitForWork(CDialog &dialog)
+    {
+        const auto *task = dynamic_cast<TaskStyleDialog *>(&dialog);
+        QElapsedTimer waited;
+        waited.start();
+        while (task != nullptr && task->IsWorking() && waited.elapsed() < 90'000)
+            QTest::qWait(5);
+    }
     void Type(CDialog &dialog, int control, const QString &text)
     {
         auto *edit = dialog.GetDlgItemAs<QLineEdit>(control);
@@ -261,6 +278,76 @@ TEST_F(LogoSetup, APictureWiderThanThePaperIsShrunkWithASentence)
     const Outcome outcome = Run(path, [](CDialog &) {});
     EXPECT_EQ(outcome.status, "576 x 50 dots, as the printer will print it. The picture (1152 x 100) is wider than "
                               "the paper (576 dots): shrunk to 576 x 50 dots.");
+}
+
+// The printer work runs beside the window. A printer that never answers after the logo keeps the
+// window's timers running; the Store that would start a second upload waits; Cancel ends the work
+// within a second and nothing is reported stored; closing during the work cancels it, then closes.
+TEST_F(LogoSetup, APrinterThatHangsLeavesTheWindowAliveAndCancelEndsIt)
+{
+    FakePrinter::Script hangs = FakePrinter::Healthy();
+    hangs.answers.erase("\x1DIA"s); // no answer in turn: it seems to write its memory for ever
+    const FakePrinter printer(hangs);
+    ASSERT_TRUE(tasksettings::WritePort(m_ini, printer::TcpPortSpec{"127.0.0.1", printer.Port()}));
+    qint64 cancelledIn = -1;
+    const Outcome outcome = Run(m_picture, [&](CDialog &dialog) {
+        const auto &task = dynamic_cast<TaskStyleDialog &>(dialog);
+        QTest::mouseClick(dialog.GetDlgItem(IDC_STORE), Qt::LeftButton);
+        ASSERT_TRUE(task.IsWorking());
+        int ticks = 0;
+        QTimer ticker;
+        QObject::connect(&ticker, &QTimer::timeout, [&ticks] { ++ticks; });
+        ticker.start(10);
+        QTest::qWait(500);
+        EXPECT_GT(ticks, 25) << "the window's own timers keep firing";
+        EXPECT_FALSE(dialog.GetDlgItem(IDC_STORE)->isEnabled());
+        QTest::mouseClick(dialog.GetDlgItem(IDC_STORE), Qt::LeftButton);
+        QPushButton *cancel = nullptr;
+        for (QPushButton *button : dialog.findChildren<QPushButton *>()) {
+            if (button->text() == "Cancel" && button->isVisible())
+                cancel = button;
+        }
+        ASSERT_NE(cancel, nullptr);
+        QElapsedTimer clock;
+        clock.start();
+        QTest::mouseClick(cancel, Qt::LeftButton);
+        WaitForWork(dialog);
+        cancelledIn = clock.elapsed();
+        EXPECT_TRUE(dialog.GetDlgItem(IDC_STORE)->isEnabled()) << "the controls are back";
+    });
+    EXPECT_GE(cancelledIn, 0);
+    EXPECT_LT(cancelledIn, 1000);
+    EXPECT_TRUE(outcome.boxes.empty()) << outcome.boxes.front().text.toStdString();
+    EXPECT_THAT(outcome.status.toStdString(), HasSubstr("The logo is not stored"));
+    EXPECT_THAT(outcome.status.toStdString(), HasSubstr("cancelled"));
+    EXPECT_FALSE(tasksettings::ReadLogo(m_ini));
+    const std::string received = printer.Received();
+    const std::string define = "\x1D(L\x4F\x16\x30\x43\x30"s;
+    ASSERT_NE(received.find(define), std::string::npos);
+    EXPECT_EQ(received.find(define, received.find(define) + 1), std::string::npos) << "one upload only";
+
+    // Closing while it works: cancelled first, then closed.
+    int closedWith = 0;
+    QElapsedTimer clock;
+    {
+        const MessageBoxRecorder recorder;
+        CLogoSetupDlg dialog(m_ini, [this](QWidget *) { return m_picture; });
+        closedWith = runModal(dialog, [&] {
+            QTest::mouseClick(dialog.GetDlgItem(IDC_CHOOSE), Qt::LeftButton);
+            QTest::mouseClick(dialog.GetDlgItem(IDC_STORE), Qt::LeftButton);
+            QTest::qWait(200);
+            clock.start();
+            QTest::keyClick(&dialog, Qt::Key_Escape);
+            QElapsedTimer waited;
+            waited.start();
+            while (dialog.isVisible() && waited.elapsed() < 5000)
+                QTest::qWait(5);
+        });
+        EXPECT_TRUE(recorder.boxes.empty());
+    }
+    EXPECT_LT(clock.elapsed(), 1500);
+    EXPECT_EQ(closedWith, IDCANCEL);
+    EXPECT_FALSE(tasksettings::ReadLogo(m_ini));
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "TemporaryFolder.h"
 
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QTest>
 
 #include <gmock/gmock.h>
@@ -37,8 +38,14 @@ Outcome PrintOnce(const std::string &iniPath, int paper = 0)
         if (paper == 1)
             QTest::keyClick(papers, Qt::Key_Down);
         outcome.printEnabled = dialog.GetDlgItem(IDC_PRINT)->isEnabled();
-        if (outcome.printEnabled)
+        if (outcome.printEnabled) {
             QTest::mouseClick(dialog.GetDlgItem(IDC_PRINT), Qt::LeftButton);
+            // The printing runs beside the window.
+            QElapsedTimer waited;
+            waited.start();
+            while (dialog.IsWorking() && waited.elapsed() < 30'000)
+                QTest::qWait(5);
+        }
         outcome.status = dialog.GetDlgItemText(IDC_SAMPLE_STATUS);
         QTest::mouseClick(dialog.GetDlgItem(IDOK), Qt::LeftButton);
     });
@@ -109,3 +116,27 @@ TEST_F(SamplePrint, WhatKeepsThePrinterFromPrintingIsSaid)
 }
 
 } // namespace
+
+// The printing runs beside the window, and Print waits meanwhile: a double-click prints once.
+TEST_F(SamplePrint, ADoubleClickPrintsOneReceipt)
+{
+    const FakePrinter printer(FakePrinter::Healthy());
+    Use(printer);
+    const MessageBoxRecorder recorder;
+    CSamplePrintDlg dialog(m_ini);
+    runModal(dialog, [&] {
+        QTest::mouseDClick(dialog.GetDlgItem(IDC_PRINT), Qt::LeftButton);
+        QTest::mouseClick(dialog.GetDlgItem(IDC_PRINT), Qt::LeftButton);
+        QElapsedTimer waited;
+        waited.start();
+        while (dialog.IsWorking() && waited.elapsed() < 30'000)
+            QTest::qWait(5);
+        QTest::qWait(100); // a second job, if one had started, would be under way now
+        EXPECT_FALSE(dialog.IsWorking());
+    });
+    EXPECT_TRUE(recorder.boxes.empty());
+    const std::string received = printer.Received();
+    const std::string cut("\x1DV\x42\x00", 4);
+    ASSERT_NE(received.find(cut), std::string::npos);
+    EXPECT_EQ(received.find(cut, received.find(cut) + 1), std::string::npos) << "one receipt";
+}
