@@ -9,14 +9,14 @@
 #include "TemporaryFolder.h"
 
 #include <QAbstractButton>
-#include <QPushButton>
-#include <QTimer>
-#include <QElapsedTimer>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
