@@ -19,20 +19,25 @@ std::string DescribeIdentity(const PrinterIdentity &identity)
 
 } // namespace
 
-PrinterCheck CheckPrinter(const PortSpec &port, std::chrono::milliseconds answerTime)
+PrinterCheck CheckPrinter(const PortSpec &port, std::chrono::milliseconds answerTime, const Cancellation *cancel)
 {
     PrinterCheck check;
     check.port = FormatPortSpec(port);
     try {
         const auto connection = OpenConnection(port, platform::posix::Clock::now() + kConnectTime);
+        connection->SetCancellation(cancel);
         check.status = escpos::DescribeStatus(QueryStatus(*connection, answerTime));
         check.answered = true;
         // Not every printer answers GS I; its status is what makes it ready.
         try {
             check.identity = DescribeIdentity(QueryIdentity(*connection, answerTime));
+        } catch (const OperationCancelled &) {
+            throw;
         } catch (const ConnectionError &) {
             check.identity.clear();
         }
+    } catch (const OperationCancelled &) {
+        throw;
     } catch (const ConnectionError &error) {
         check.status = error.what();
     }

@@ -2,6 +2,7 @@
 // What port set-up's "Test" finds out about a printer: whether it answers, its status and, where
 // it says, what it is. Never throws for a printer that is missing or silent.
 
+#include "Cancellation.h"
 #include "PortSpec.h"
 #include "PrinterQueries.h"
 
@@ -16,7 +17,9 @@ struct PrinterCheck {
     std::string identity;  // "R-80 by Vesko, firmware 1.02"; empty when it did not say
 };
 
-PrinterCheck CheckPrinter(const PortSpec &port, std::chrono::milliseconds answerTime = kAnswerTime);
+// `cancel` (if any) ends the asking within a moment: OperationCancelled.
+PrinterCheck CheckPrinter(const PortSpec &port, std::chrono::milliseconds answerTime = kAnswerTime,
+                          const Cancellation *cancel = nullptr);
 
 // Two lines for people: the port and its status, then what the printer is.
 std::string DescribeCheck(const PrinterCheck &check);

@@ -39,12 +39,13 @@ public:
     // Whether printer work runs now (tests wait for it to end).
     [[nodiscard]] bool IsWorking() const { return m_work.Running(); }
 
-protected:
     // Runs `job` beside the window, `what` ("Storing the logo") shown over a bar that fills with an
     // upload's bytes (or moves while the size is not known) beside Cancel; the dialog's other
     // controls wait meanwhile. `done` runs on the window's thread afterwards, unless the dialog
     // was closed meanwhile. False when work already runs.
     bool RunBeside(const QString &what, PrinterWork::Job job, PrinterWork::Done done);
+
+protected:
 
     Style m_bgStyle;
 

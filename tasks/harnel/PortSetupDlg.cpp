@@ -262,15 +262,20 @@ void CPortSetupDlg::OnTest()
 // answered. A printer that did not answer ends the dialog too, not ready, and nothing is saved.
 void CPortSetupDlg::OnOK()
 {
+    if (IsWorking()) {
+        TaskStyleDialog::OnOK(); // cancels the work, then closes
+        return;
+    }
     const auto chosen = ChosenPort();
     if (const auto *problem = std::get_if<std::string>(&chosen)) {
         MessageBox(QString::fromStdString(*problem), kCaption);
         return;
     }
     const printer::PortSpec &port = std::get<printer::PortSpec>(chosen);
-    const printer::PrinterCheck &check = m_tests.Latest(port);
-    if (const std::optional<int> ready = ConfirmPort(*this, kCaption, m_iniPath, port, check)) {
-        m_nReady = *ready;
-        EndDialog(IDOK);
-    }
+    m_tests.Latest(port, [this, port](const printer::PrinterCheck &check) {
+        if (const std::optional<int> ready = ConfirmPort(*this, kCaption, m_iniPath, port, check)) {
+            m_nReady = *ready;
+            EndDialog(IDOK);
+        }
+    });
 }

@@ -92,13 +92,18 @@ void CNetworkSetupDlg::OnTest()
 // As in port set-up: tested unless the last test was of this printer, saved when it answered.
 void CNetworkSetupDlg::OnOK()
 {
+    if (IsWorking()) {
+        TaskStyleDialog::OnOK(); // cancels the work, then closes
+        return;
+    }
     const std::optional<printer::TcpPortSpec> chosen = ChosenPrinter();
     if (!chosen)
         return;
     const printer::PortSpec port = *chosen;
-    const printer::PrinterCheck &check = m_tests.Latest(port);
-    if (const std::optional<int> ready = ConfirmPort(*this, kCaption, m_iniPath, port, check)) {
-        m_nReady = *ready;
-        EndDialog(IDOK);
-    }
+    m_tests.Latest(port, [this, port](const printer::PrinterCheck &check) {
+        if (const std::optional<int> ready = ConfirmPort(*this, kCaption, m_iniPath, port, check)) {
+            m_nReady = *ready;
+            EndDialog(IDOK);
+        }
+    });
 }

@@ -6,6 +6,7 @@
 #include "ModalRun.h"
 #include "TaskSettings.h"
 #include "TaskStyleDialog.h"
+#include "TaskWork.h"
 #include "TemporaryFolder.h"
 
 #include <QAbstractButton>
@@ -64,19 +65,7 @@ protected:
         return outcome;
     }
     // A click, then the printer work it started (beside the window) until it has ended.
-    void Press(CDialog &dialog, int control)
-    {
-        QTest::mouseClick(dialog.GetDlgItem(control), Qt::LeftButton);
-        WaitForWork(dialog);
-    }
-    static void WaitForWork(CDialog &dialog)
-    {
-        const auto *task = dynamic_cast<TaskStyleDialog *>(&dialog);
-        QElapsedTimer waited;
-        waited.start();
-        while (task != nullptr && task->IsWorking() && waited.elapsed() < 90'000)
-            QTest::qWait(5);
-    }
+    void Press(CDialog &dialog, int control) { PressAndWait(dialog, control); }
     void Type(CDialog &dialog, int control, const QString &text)
     {
         auto *edit = dialog.GetDlgItemAs<QLineEdit>(control);
@@ -311,7 +300,7 @@ TEST_F(LogoSetup, APrinterThatHangsLeavesTheWindowAliveAndCancelEndsIt)
         QElapsedTimer clock;
         clock.start();
         QTest::mouseClick(cancel, Qt::LeftButton);
-        WaitForWork(dialog);
+        WaitForTaskWork(dialog);
         cancelledIn = clock.elapsed();
         EXPECT_TRUE(dialog.GetDlgItem(IDC_STORE)->isEnabled()) << "the controls are back";
     });

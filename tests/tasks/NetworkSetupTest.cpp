@@ -5,6 +5,7 @@
 #include "ModalRun.h"
 #include "NetworkSetupTemplate.h"
 #include "TaskSettings.h"
+#include "TaskWork.h"
 #include "TemporaryFolder.h"
 
 #include <QTest>
@@ -94,9 +95,9 @@ TEST_F(NetworkSetup, AfterTheEthernetSettingsTheChosenPrinterIsTestedAndSaved)
     const Outcome outcome = RunTask(m_ini, {Found(silent.Port(), 1), Found(ready.Port(), 2)}, [](CDialog &dialog) {
         EXPECT_THAT(dialog.GetDlgItemText(IDC_NET_RESULT).toStdString(), HasSubstr("2 printer(s) answered"));
         ClickRow(dialog, 1);
-        QTest::mouseClick(dialog.GetDlgItem(IDC_NET_TEST), Qt::LeftButton);
+        PressAndWait(dialog, IDC_NET_TEST);
         EXPECT_THAT(dialog.GetDlgItemText(IDC_NET_RESULT).toStdString(), HasSubstr("online"));
-        QTest::mouseClick(dialog.GetDlgItem(IDOK), Qt::LeftButton);
+        PressAndWait(dialog, IDOK);
     });
     EXPECT_EQ(outcome.calls, (std::vector<std::string>{"ethernet settings", "search"}));
     EXPECT_FALSE(outcome.stayedAfterOk);
@@ -109,9 +110,8 @@ TEST_F(NetworkSetup, APrinterThatDoesNotAnswerEndsNotReadyWithNothingSaved)
 {
     const FakePrinter silent(FakePrinter::Script{});
     // The only printer found is already the chosen one.
-    const Outcome outcome = RunTask(m_ini, {Found(silent.Port(), 1)}, [](CDialog &dialog) {
-        QTest::mouseClick(dialog.GetDlgItem(IDOK), Qt::LeftButton);
-    });
+    const Outcome outcome =
+        RunTask(m_ini, {Found(silent.Port(), 1)}, [](CDialog &dialog) { PressAndWait(dialog, IDOK); });
     EXPECT_FALSE(outcome.stayedAfterOk);
     EXPECT_EQ(outcome.returned.ready, 0);
     ASSERT_EQ(outcome.boxes.size(), 1u);
@@ -129,8 +129,7 @@ TEST_F(NetworkSetup, OkWithoutAChoiceAsksForOneAndCancelReturnsTheRecordAsItCame
         {{}, "No printer was found"},
     };
     for (const auto &c : cases) {
-        const Outcome outcome = RunTask(
-            m_ini, c.found, [](CDialog &dialog) { QTest::mouseClick(dialog.GetDlgItem(IDOK), Qt::LeftButton); });
+        const Outcome outcome = RunTask(m_ini, c.found, [](CDialog &dialog) { PressAndWait(dialog, IDOK); });
         EXPECT_TRUE(outcome.stayedAfterOk);
         ASSERT_EQ(outcome.boxes.size(), 1u);
         EXPECT_THAT(outcome.boxes[0].text.toStdString(), HasSubstr(c.message));
@@ -145,8 +144,7 @@ TEST_F(NetworkSetup, MissingEthernetSettingsLibraryIsSaidAndTheChoiceStillWorks)
     const FakePrinter ready(FakePrinter::Healthy());
     const std::string emptyFolder = m_folder.Path().string();
     const Outcome outcome = RunTask(
-        m_ini, {Found(ready.Port(), 1)},
-        [](CDialog &dialog) { QTest::mouseClick(dialog.GetDlgItem(IDOK), Qt::LeftButton); },
+        m_ini, {Found(ready.Port(), 1)}, [](CDialog &dialog) { PressAndWait(dialog, IDOK); },
         [&] { return ShowEthernetSettings(emptyFolder); });
     ASSERT_EQ(outcome.boxes.size(), 1u);
     EXPECT_THAT(outcome.boxes[0].text.toStdString(), HasSubstr("The Ethernet settings could not be opened"));

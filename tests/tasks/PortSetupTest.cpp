@@ -6,6 +6,7 @@
 #include "PortSetupTemplate.h"
 #include "PtyPair.h"
 #include "TaskSettings.h"
+#include "TaskWork.h"
 #include "TemporaryFolder.h"
 #include "UnprivilegedScope.h"
 
@@ -66,7 +67,7 @@ public:
         edit->selectAll();
         QTest::keyClicks(edit, text);
     }
-    void Press(int control) { QTest::mouseClick(m_dialog.GetDlgItem(control), Qt::LeftButton); }
+    void Press(int control) { PressAndWait(m_dialog, control); }
     // How many entries of a list start with `prefix`.
     int Count(int control, const QString &prefix) const
     {

@@ -5,6 +5,7 @@
 #include "SamplePrintDlg.h"
 #include "SamplePrintTemplate.h"
 #include "TaskSettings.h"
+#include "TaskWork.h"
 #include "TemporaryFolder.h"
 
 #include <QComboBox>
@@ -39,12 +40,7 @@ Outcome PrintOnce(const std::string &iniPath, int paper = 0)
             QTest::keyClick(papers, Qt::Key_Down);
         outcome.printEnabled = dialog.GetDlgItem(IDC_PRINT)->isEnabled();
         if (outcome.printEnabled) {
-            QTest::mouseClick(dialog.GetDlgItem(IDC_PRINT), Qt::LeftButton);
-            // The printing runs beside the window.
-            QElapsedTimer waited;
-            waited.start();
-            while (dialog.IsWorking() && waited.elapsed() < 30'000)
-                QTest::qWait(5);
+            PressAndWait(dialog, IDC_PRINT);
         }
         outcome.status = dialog.GetDlgItemText(IDC_SAMPLE_STATUS);
         QTest::mouseClick(dialog.GetDlgItem(IDOK), Qt::LeftButton);
@@ -127,10 +123,7 @@ TEST_F(SamplePrint, ADoubleClickPrintsOneReceipt)
     runModal(dialog, [&] {
         QTest::mouseDClick(dialog.GetDlgItem(IDC_PRINT), Qt::LeftButton);
         QTest::mouseClick(dialog.GetDlgItem(IDC_PRINT), Qt::LeftButton);
-        QElapsedTimer waited;
-        waited.start();
-        while (dialog.IsWorking() && waited.elapsed() < 30'000)
-            QTest::qWait(5);
+        WaitForTaskWork(dialog);
         QTest::qWait(100); // a second job, if one had started, would be under way now
         EXPECT_FALSE(dialog.IsWorking());
     });
