@@ -38,6 +38,8 @@ public:
 
     // Whether printer work runs now (tests wait for it to end).
     [[nodiscard]] bool IsWorking() const { return m_work.Running(); }
+    // Whether the last work was cancelled.
+    [[nodiscard]] bool WorkCancelled() const { return m_work.Cancelled(); }
 
     // Runs `job` beside the window, `what` ("Storing the logo") shown over a bar that fills with an
     // upload's bytes (or moves while the size is not known) beside Cancel; the dialog's other
@@ -46,7 +48,6 @@ public:
     bool RunBeside(const QString &what, PrinterWork::Job job, PrinterWork::Done done);
 
 protected:
-
     Style m_bgStyle;
 
 private:

@@ -1,6 +1,5 @@
 #include "PortSetupDlg.h"
 
-#include "BusyCursor.h"
 #include "PortConfirmation.h"
 #include "PortSetupTemplate.h"
 #include "SettingsText.h"
@@ -9,6 +8,7 @@
 #include <QLineEdit>
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -215,12 +215,25 @@ std::variant<printer::PortSpec, std::string> CPortSetupDlg::ChosenPort() const
 
 void CPortSetupDlg::OnSearch()
 {
-    tasks::NetworkSearch search;
-    {
-        const BusyCursor busy;
-        if (m_services.searchNetwork)
-            search = m_services.searchNetwork();
-    }
+    auto found = std::make_shared<tasks::NetworkSearch>();
+    // The search has its own short time limit; a Cancel only drops what it finds.
+    RunBeside(
+        QStringLiteral("Searching the network"),
+        [search = m_services.searchNetwork, found](const printer::Cancellation &, const printer::SendProgress &) {
+            if (search)
+                *found = search();
+        },
+        [this, found](std::exception_ptr thrown) {
+            if (thrown || WorkCancelled()) {
+                SetDlgItemText(IDC_RESULT, QStringLiteral("The search was cancelled."));
+                return;
+            }
+            ShowSearch(*found);
+        });
+}
+
+void CPortSetupDlg::ShowSearch(const tasks::NetworkSearch &search)
+{
     // The last search's finds make room for this one's; the machine's ports stay.
     while (!m_choices.empty() && m_choices.back().found) {
         m_cbPort.DeleteString(static_cast<int>(m_choices.size()) - 1);

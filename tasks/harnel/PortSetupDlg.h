@@ -56,6 +56,7 @@ private:
 
     void OnSelChangePort(int index);
     void OnSearch();
+    void ShowSearch(const tasks::NetworkSearch &search);
     void OnTest();
 
     void AddChoice(const QString &text, std::optional<printer::PortSpec> port, bool found = false);

@@ -1,10 +1,11 @@
 #include "NetworkSetupDlg.h"
 
-#include "BusyCursor.h"
 #include "CommonControls.h"
 #include "NetworkSetupTemplate.h"
 #include "PortConfirmation.h"
 #include "SettingsText.h"
+
+#include <memory>
 
 namespace {
 const QString kCaption = QStringLiteral("Network configuration");
@@ -41,12 +42,25 @@ BOOL CNetworkSetupDlg::OnInitDialog()
 
 void CNetworkSetupDlg::OnSearch()
 {
-    tasks::NetworkSearch search;
-    {
-        const BusyCursor busy;
-        if (m_search)
-            search = m_search();
-    }
+    auto found = std::make_shared<tasks::NetworkSearch>();
+    // The search has its own short time limit; a Cancel only drops what it finds.
+    RunBeside(
+        QStringLiteral("Searching the network"),
+        [search = m_search, found](const printer::Cancellation &, const printer::SendProgress &) {
+            if (search)
+                *found = search();
+        },
+        [this, found](std::exception_ptr thrown) {
+            if (thrown || WorkCancelled()) {
+                SetDlgItemText(IDC_NET_RESULT, QStringLiteral("The search was cancelled."));
+                return;
+            }
+            ShowSearch(*found);
+        });
+}
+
+void CNetworkSetupDlg::ShowSearch(const tasks::NetworkSearch &search)
+{
     m_printers = search.printers;
     m_tests.Forget();
     m_listPrinters.DeleteAllItems();

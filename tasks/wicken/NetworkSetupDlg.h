@@ -33,6 +33,7 @@ protected:
 
 private:
     void OnSearch();
+    void ShowSearch(const tasks::NetworkSearch &search);
     void OnTest();
     // The chosen printer's port, or nothing (and a box saying so).
     [[nodiscard]] std::optional<printer::TcpPortSpec> ChosenPrinter();

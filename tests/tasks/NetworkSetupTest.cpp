@@ -69,6 +69,7 @@ Outcome RunTask(const std::string &iniPath, std::vector<lomex::PrinterNetSetting
         auto *dialog = qobject_cast<CDialog *>(QApplication::activeModalWidget());
         if (!dialog)
             return;
+        WaitForTaskWork(*dialog); // the search the dialog opens with
         steps(*dialog);
         outcome.stayedAfterOk = QApplication::activeModalWidget() == dialog;
         if (outcome.stayedAfterOk)
