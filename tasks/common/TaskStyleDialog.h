@@ -40,6 +40,8 @@ public:
     [[nodiscard]] bool IsWorking() const { return m_work.Running(); }
     // Whether the last work was cancelled.
     [[nodiscard]] bool WorkCancelled() const { return m_work.Cancelled(); }
+    // Whether the last work's upload went out in part only.
+    [[nodiscard]] bool WorkSentPart() const { return m_work.Sent() > 0 && m_work.Sent() < m_work.Total(); }
 
     // Runs `job` beside the window, `what` ("Storing the logo") shown over a bar that fills with an
     // upload's bytes (or moves while the size is not known) beside Cancel; the dialog's other

@@ -214,6 +214,10 @@ void CLogoSetupDlg::WithPrinter(const QString &what, const QString &failure, Tal
                 std::rethrow_exception(thrown);
             } catch (const printer::OperationCancelled &error) {
                 problem = QStringLiteral("%1: %2").arg(failure, QString::fromStdString(error.what()));
+                // A command cut short leaves the printer waiting for the rest of it.
+                if (WorkSentPart())
+                    problem += QStringLiteral(". The printer got part of it and may take what it is sent next as "
+                                              "the rest: switch it off and on before using it again.");
                 Report(problem); // the user asked for it: no box
                 return;
             } catch (const printer::MemoryWriteUnconfirmed &error) {

@@ -95,8 +95,10 @@ void CSamplePrintDlg::OnPrint()
                     std::rethrow_exception(thrown);
             } catch (const printer::OperationCancelled &error) {
                 // Asked for: said in the dialog, no box.
-                SetDlgItemText(IDC_SAMPLE_STATUS,
-                               QStringLiteral("Cancelled: %1").arg(QString::fromStdString(error.what())));
+                QString said = QStringLiteral("Cancelled: %1").arg(QString::fromStdString(error.what()));
+                if (*sent > 0)
+                    said += QStringLiteral(". Part of the receipt may print.");
+                SetDlgItemText(IDC_SAMPLE_STATUS, said);
                 return;
             } catch (const std::exception &error) {
                 problem = QString::fromStdString(error.what());
