@@ -2,9 +2,12 @@
 
 #include "StandardTranslations.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QMessageBox>
+#include <QScreen>
+#include <QShowEvent>
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -26,6 +29,43 @@ QMessageBox::Icon iconFor(UINT type)
         return QMessageBox::NoIcon;
     }
 }
+
+// Where a box of `size` goes: centred on its owner's window, or on the screen while the owner has
+// no place yet (a box from OnInitDialog), and kept on that screen.
+QPoint PlaceOver(const QWidget *owner, QScreen *screen, QSize size)
+{
+    const QRect desk = screen->availableGeometry();
+    QRect placed(QPoint(), size);
+    placed.moveCenter(owner && owner->isVisible() && !owner->isMinimized() ? owner->frameGeometry().center()
+                                                                           : desk.center());
+    placed.moveRight(std::min(placed.right(), desk.right()));
+    placed.moveBottom(std::min(placed.bottom(), desk.bottom()));
+    placed.moveLeft(std::max(placed.left(), desk.left()));
+    placed.moveTop(std::max(placed.top(), desk.top()));
+    return placed.topLeft();
+}
+
+// Qt centres a box on where the platform last reported its parent's window. On X11 under openbox
+// that record can stay (0,0) after a frameless dialog shows elsewhere, and Qt also moves the box
+// by a guessed frame of 10 x 40 pixels when no window shown has one. The widget's own geometry
+// is right, so the box places itself from that, once it has its size.
+class OwnedMessageBox : public QMessageBox {
+public:
+    OwnedMessageBox(Icon icon, const QString &caption, const QString &text, QWidget *owner)
+        : QMessageBox(icon, caption, text, NoButton, owner)
+    {
+    }
+
+protected:
+    void showEvent(QShowEvent *event) override
+    {
+        QMessageBox::showEvent(event); // sizes the box to its text and buttons
+        if (event->spontaneous())
+            return;
+        QWidget *owner = parentWidget() ? parentWidget()->window() : nullptr;
+        move(PlaceOver(owner, owner ? owner->screen() : screen(), frameGeometry().size()));
+    }
+};
 } // namespace
 
 MessageBoxHook SetMessageBoxHook(MessageBoxHook hook)
@@ -41,7 +81,7 @@ int ShowMessageBox(const MessageBoxRequest &request, QWidget *parent)
         return (request.type & 0xF) == MB_YESNO ? IDNO : IDOK;
     platform::InstallStandardTranslations();
 
-    QMessageBox box(iconFor(request.type), request.caption, request.text, QMessageBox::NoButton, parent);
+    OwnedMessageBox box(iconFor(request.type), request.caption, request.text, parent ? parent->window() : nullptr);
     box.setTextFormat(Qt::PlainText);
     if ((request.type & 0xF) == MB_YESNO) {
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
@@ -67,5 +107,13 @@ QString AfxGetAppName()
 
 int AfxMessageBox(const QString &text, UINT type, UINT /*helpContext: no help system here*/)
 {
-    return ShowMessageBox({MessageBoxKind::Application, text, AfxGetAppName(), type}, nullptr);
+    // The window the user works in owns the box: the active one, or the modal one while another
+    // program has the focus.
+    QWidget *owner = nullptr;
+    if (qobject_cast<QApplication *>(QCoreApplication::instance())) {
+        owner = QApplication::activeWindow();
+        if (!owner)
+            owner = QApplication::activeModalWidget();
+    }
+    return ShowMessageBox({MessageBoxKind::Application, text, AfxGetAppName(), type}, owner);
 }

@@ -26,6 +26,8 @@ using MessageBoxHook = std::function<int(const MessageBoxRequest &)>;
 MessageBoxHook SetMessageBoxHook(MessageBoxHook hook);
 
 // Shows the box modally (Yes is the default button of a Yes/No box) or hands it to the hook.
+// The box belongs to `parent`'s window: centred on it and transient for it, so the window manager
+// keeps it above; in the middle of the screen while that window is not shown, or without one.
 int ShowMessageBox(const MessageBoxRequest &request, QWidget *parent);
 
 // The application's name is the caption of AfxMessageBox. Each module sets its own at load
@@ -34,4 +36,5 @@ int ShowMessageBox(const MessageBoxRequest &request, QWidget *parent);
 void AfxSetAppName(const QString &name);
 QString AfxGetAppName();
 
+// The box belongs to the active window (or the modal one, while another program has the focus).
 int AfxMessageBox(const QString &text, UINT type = MB_OK, UINT helpContext = 0);

@@ -1,7 +1,8 @@
 #!/bin/bash
 # The launcher on a desktop with a window manager, driven with real input events: its start
 # state, the tiles and their locks, port set-up against printer-sim returning ready 1 and then 0,
-# sample print and logo set-up (through the file dialog) on the port set up, the caption buttons,
+# sample print and logo set-up (through the file dialog) on the port set up, a task's box centred
+# on its dialog and transient for it (before the launcher was ever dragged), the caption buttons,
 # dragging, the system menu, the About box with its link and Manual button, and every way to
 # close it, each ending the program with status 0. No frame of the window manager's anywhere.
 # Usage: launcher_gui.sh BIN_DIR HOME_PAGE (the build's home page, which the link must open)
@@ -55,8 +56,33 @@ gui_on_fail() {
 }
 trap '[ -z "$SIM_PID" ] || kill "$SIM_PID" 2>/dev/null; gui_cleanup' EXIT
 
+# "X Y" of the middle of a window's own area (without a frame of the window manager's).
+window_middle() {
+    xwininfo -id "$1" | awk -F: '
+        /Absolute upper-left X/ { x = $2 } /Absolute upper-left Y/ { y = $2 }
+        /^  Width/ { w = $2 } /^  Height/ { h = $2 }
+        END { print int(x + w / 2), int(y + h / 2) }'
+}
+
+# A box shows over the window that asked: centred on it and transient for it, so the window
+# manager keeps it above its dialog.
+box_centred_on() {
+    local box=$1 owner=$2 bx by ox oy
+    read -r bx by < <(window_middle "$box")
+    read -r ox oy < <(window_middle "$owner")
+    [ $((bx > ox ? bx - ox : ox - bx)) -le 3 ] && [ $((by > oy ? by - oy : oy - by)) -le 3 ]
+}
+expect_box_over() {
+    local box=$1 owner=$2
+    gui_until 2 box_centred_on "$box" "$owner" ||
+        gui_fail "box $box is centred at $(window_middle "$box"), its dialog at $(window_middle "$owner")"
+    xprop -id "$box" WM_TRANSIENT_FOR | grep -qi "$(printf '0x%x$' "$owner")" ||
+        gui_fail "box $box is not transient for its dialog $owner: $(xprop -id "$box" WM_TRANSIENT_FOR)"
+}
+
 # Port set-up, with Enter: OK tests COM1 (the only port, chosen when the dialog opens) and saves
-# it when the printer answers (colour); a silent printer gets a box, answered with Enter (grey).
+# it when the printer answers (colour); a silent printer gets a box over the dialog, answered with
+# Enter (grey).
 run_port_setup() {
     local answer=$1 task box=
     # shellcheck disable=SC2046
@@ -66,6 +92,7 @@ run_port_setup() {
     gui_key "$task" Return
     if [ "$answer" = grey ]; then
         gui_until 10 eval 'box=$(gui_other_window "^Port set-up$" "$task")' || gui_fail "no box said the printer did not answer"
+        expect_box_over "$box" "$task"
         gui_key "$box" Return
     fi
     gui_wait_gone "$task"
