@@ -276,6 +276,7 @@ TEST_F(LogoSetup, APrinterThatHangsLeavesTheWindowAliveAndCancelEndsIt)
 {
     FakePrinter::Script hangs = FakePrinter::Healthy();
     hangs.answers.erase("\x1DIA"s); // no answer in turn: it seems to write its memory for ever
+    hangs.answers["\x1D(L\x02\x00\x30\x33"s] = "\x37\x31"s + "1000000" + '\0'; // room enough
     const FakePrinter printer(hangs);
     ASSERT_TRUE(tasksettings::WritePort(m_ini, printer::TcpPortSpec{"127.0.0.1", printer.Port()}));
     qint64 cancelledIn = -1;
