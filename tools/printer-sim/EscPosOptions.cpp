@@ -8,7 +8,7 @@ std::string EscPosUsageText()
 {
     return "usage: printer-sim escpos (--tcp PORT [--bind ADDRESS] | --pty [--link DIR/COMn] | --usb DIR)\n"
            "                          [--cover-open] [--paper-end] [--paper-near-end] [--error]\n"
-           "                          [--no-answer | --garbage] [--slow-ms MS] [--log FILE]\n"
+           "                          [--no-answer | --garbage] [--slow-ms MS] [--baud N] [--log FILE]\n"
            "                          [--nv-memory BYTES] [--nv-write-ms MS]\n"
            "                          [--render FILE.png [--paper 58|80]]\n"
            "                          [--firmware TEXT] [--maker TEXT] [--model TEXT]\n"
@@ -28,6 +28,7 @@ std::string EscPosUsageText()
            "                   naming --maker and --model (set --model to one of the family's)\n"
            "  --no-answer      answer nothing          --garbage  answer what no printer sends\n"
            "  --slow-ms MS     wait before each answer\n"
+           "  --baud N         read no faster than a serial line of N baud carries (10 bits a byte)\n"
            "  --nv-memory N    room for stored logos (GS ( L), and for bit images (FS q) beside it,\n"
            "                   in bytes (262144 if not given)\n"
            "  --nv-write-ms MS after each command that writes that memory (a logo stored or\n"
@@ -98,6 +99,13 @@ ParsedEscPosCommandLine ParseEscPosCommandLine(const std::vector<std::string_vie
             if (!ms)
                 return fail("--slow-ms: \"" + text + "\" is not 0 to 60000");
             options.slow = std::chrono::milliseconds(*ms);
+        } else if (arg == "--baud") {
+            if (!value(text))
+                return fail("--baud needs a number");
+            const auto baud = ParseStrictNumber(text, 4000000);
+            if (!baud || *baud < 50)
+                return fail("--baud: \"" + text + "\" is not 50 to 4000000");
+            options.baud = static_cast<unsigned>(*baud);
         } else if (arg == "--nv-memory") {
             if (!value(text))
                 return fail("--nv-memory needs a number of bytes");

@@ -24,6 +24,8 @@ struct EscPosOptions {
     EscPosPrinter::Identity identity;
     EscPosPrinter::Answers answers = EscPosPrinter::Answers::Normal;
     std::chrono::milliseconds slow{0};
+    // The line's speed the printer reads at, in bits a second (10 a byte); 0: as fast as it comes.
+    unsigned baud = 0;
     std::size_t nvMemory = EscPosPrinter::kDefaultNvMemory;
     // How long writing the logo memory keeps the printer busy.
     std::chrono::milliseconds nvWrite{0};

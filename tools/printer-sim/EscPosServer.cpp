@@ -14,6 +14,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -80,7 +81,11 @@ private:
             if (fds[1].revents != 0)
                 return Served::Stopped;
             char buffer[4096];
-            const ssize_t n = RetryOnInterrupt([&] { return ::read(stream, buffer, sizeof buffer); });
+            // With --baud, the bytes of a twentieth of a second at a time, then the time the line
+            // takes for them: a host that sends faster fills the line and waits, as on a real one.
+            const std::size_t wanted =
+                m_options.baud > 0 ? std::clamp<std::size_t>(m_options.baud / 200, 1, sizeof buffer) : sizeof buffer;
+            const ssize_t n = RetryOnInterrupt([&] { return ::read(stream, buffer, wanted); });
             if (n < 0 && errno == EIO && !socket) {
                 if (platform::posix::WaitFor(m_stopFd, POLLIN, Clock::now() + kNobodyThereInterval).revents != 0)
                     return Served::Stopped;
@@ -95,6 +100,12 @@ private:
             const std::string_view bytes(buffer, static_cast<std::size_t>(n));
             if (m_log.is_open())
                 m_log.write(bytes.data(), n).flush();
+            if (m_options.baud > 0 &&
+                platform::posix::WaitFor(
+                    m_stopFd, POLLIN,
+                    Clock::now() + std::chrono::microseconds(static_cast<long long>(n) * 10'000'000 / m_options.baud))
+                        .revents != 0)
+                return Served::Stopped;
             std::string answer = m_printer.Receive(bytes);
             PrintEvent("received " + std::to_string(n) + " bytes");
             if (m_renderer) {
