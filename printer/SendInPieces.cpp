@@ -1,7 +1,6 @@
 #include "SendInPieces.h"
 
 #include "Cancellation.h"
-#include "PollUntil.h"
 
 #include <algorithm>
 #include <string>
@@ -9,7 +8,10 @@
 namespace printer {
 namespace {
 
-// Small enough that progress moves and a stall shows within kStallTime even on a slow line.
+using platform::posix::Clock;
+
+// Small enough that even the slowest serial line (1200 baud, 120 bytes a second) takes one well
+// within kStallTime, so only a printer that stopped runs out of it.
 constexpr std::size_t kPiece = 512;
 
 std::string Counted(std::size_t sent, std::size_t total)
@@ -24,12 +26,18 @@ void SendInPieces(Connection &connection, std::span<const std::uint8_t> bytes, c
     std::size_t sent = 0;
     while (sent < bytes.size()) {
         const std::size_t piece = std::min(kPiece, bytes.size() - sent);
+        const Deadline deadline = Clock::now() + kStallTime;
         try {
-            connection.Send(bytes.subspan(sent, piece), platform::posix::Clock::now() + kStallTime);
+            connection.Send(bytes.subspan(sent, piece), deadline);
         } catch (const OperationCancelled &) {
             throw OperationCancelled(connection.Describe() + ": cancelled" + Counted(sent, bytes.size()));
         } catch (const ConnectionError &error) {
-            throw ConnectionError(error.what() + Counted(sent, bytes.size()));
+            // Only a piece that ran out of time is a stall; a closed connection or a failed port
+            // keeps its own reason.
+            if (Clock::now() < deadline)
+                throw ConnectionError(error.what() + Counted(sent, bytes.size()));
+            throw ConnectionError(connection.Describe() + ": the printer stopped taking data" +
+                                  Counted(sent, bytes.size()));
         }
         sent += piece;
         if (progress)

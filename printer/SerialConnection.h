@@ -9,7 +9,8 @@ namespace printer {
 
 // A printer on a serial port, through libBrandel.so. The library serves one port to the whole
 // process, so there is at most one of these at a time; it lives on the thread that made it,
-// which receives the library's messages.
+// which receives the library's messages. A Send to a printer that takes nothing ends up to a
+// second after its deadline (or a Cancel): the library's wait for one byte.
 class SerialConnection final : public Connection {
 public:
     explicit SerialConnection(const SerialPortSpec &spec);

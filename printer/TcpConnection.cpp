@@ -1,5 +1,7 @@
 #include "TcpConnection.h"
 
+#include "CancellableWait.h"
+#include "Cancellation.h"
 #include "RetryOnInterrupt.h"
 
 #include <fcntl.h>
@@ -29,20 +31,24 @@ std::string SystemText(int error)
     return std::strerror(error);
 }
 
-// One non-blocking connect to `address`, waited for until `deadline`; the errno on failure.
-int ConnectOnce(const addrinfo &address, Deadline deadline, UniqueFd &connected)
+// One non-blocking connect to `address`, waited for until `deadline` unless cancelled first; the
+// errno on failure (ECANCELED when cancelled).
+int ConnectOnce(const addrinfo &address, Deadline deadline, const Cancellation *cancel, UniqueFd &connected)
 {
     UniqueFd socket(
         ::socket(address.ai_family, address.ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, address.ai_protocol));
     if (!socket)
         return errno;
     if (::connect(socket.Get(), address.ai_addr, address.ai_addrlen) != 0) {
-        if (errno != EINPROGRESS && errno != EINTR)
-            return errno;
-        const auto waited = platform::posix::WaitFor(socket.Get(), POLLOUT, deadline);
-        if (waited.error != 0)
+        const int started = errno;
+        if (started != EINPROGRESS && started != EINTR)
+            return started;
+        const CancellableWait waited = WaitUnlessCancelled(socket.Get(), POLLOUT, deadline, cancel);
+        if (waited.end == CancellableWait::End::Cancelled)
+            return ECANCELED;
+        if (waited.end == CancellableWait::End::Failed)
             return waited.error;
-        if (waited.revents == 0)
+        if (waited.end == CancellableWait::End::TimedOut)
             return ETIMEDOUT;
         int error = 0;
         socklen_t length = sizeof error;
@@ -60,8 +66,10 @@ int ConnectOnce(const addrinfo &address, Deadline deadline, UniqueFd &connected)
 
 } // namespace
 
-TcpConnection::TcpConnection(const TcpPortSpec &spec, Deadline deadline) : m_description(FormatPortSpec(spec))
+TcpConnection::TcpConnection(const TcpPortSpec &spec, Deadline deadline, const Cancellation *cancel)
+    : m_description(FormatPortSpec(spec))
 {
+    SetCancellation(cancel);
     addrinfo hints{};
     hints.ai_family = AF_UNSPEC;
     hints.ai_socktype = SOCK_STREAM;
@@ -72,11 +80,13 @@ TcpConnection::TcpConnection(const TcpPortSpec &spec, Deadline deadline) : m_des
     const std::unique_ptr<addrinfo, AddressListFree> list(found);
 
     int lastError = EHOSTUNREACH;
-    for (const addrinfo *address = list.get(); address; address = address->ai_next) {
-        lastError = ConnectOnce(*address, deadline, m_socket);
+    for (const addrinfo *address = list.get(); address && lastError != ECANCELED; address = address->ai_next) {
+        lastError = ConnectOnce(*address, deadline, m_cancel, m_socket);
         if (lastError == 0)
             return;
     }
+    if (lastError == ECANCELED)
+        throw OperationCancelled(m_description + ": cancelled");
     if (lastError == ETIMEDOUT)
         throw ConnectionError(m_description + ": the printer did not answer in time");
     throw ConnectionError(m_description + ": cannot connect (" + SystemText(lastError) + ")");
@@ -88,19 +98,18 @@ void TcpConnection::Send(std::span<const std::uint8_t> bytes, Deadline deadline)
     // program with SIGPIPE, so the socket's writes go through send().
     std::size_t sent = 0;
     while (sent < bytes.size()) {
+        ThrowIfCancelled(m_cancel, m_description);
         const ssize_t n = RetryOnInterrupt(
             [&] { return ::send(m_socket.Get(), bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL); });
+        const int error = n < 0 ? errno : 0;
         if (n > 0) {
             sent += static_cast<std::size_t>(n);
             continue;
         }
-        if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK)
-            throw ConnectionError(m_description + ": sending failed (" + SystemText(errno) + ")");
-        const auto waited = platform::posix::WaitFor(m_socket.Get(), POLLOUT, deadline);
-        if (waited.error != 0)
-            throw ConnectionError(m_description + ": sending failed (" + SystemText(waited.error) + ")");
-        if (waited.revents == 0)
-            throw ConnectionError(m_description + ": the printer took no data in time");
+        if (n < 0 && error != EAGAIN && error != EWOULDBLOCK)
+            throw ConnectionError(m_description + ": sending failed (" + SystemText(error) + ")");
+        if (!Await(POLLOUT, deadline, "sending"))
+            throw ConnectionError(m_description + ": the printer did not take the data in time");
     }
 }
 
@@ -109,19 +118,28 @@ std::size_t TcpConnection::Receive(std::span<std::uint8_t> buffer, Deadline dead
     if (buffer.empty())
         return 0;
     for (;;) {
+        ThrowIfCancelled(m_cancel, m_description);
         const ssize_t n = RetryOnInterrupt([&] { return ::recv(m_socket.Get(), buffer.data(), buffer.size(), 0); });
+        const int error = n < 0 ? errno : 0;
         if (n > 0)
             return static_cast<std::size_t>(n);
         if (n == 0)
             throw ConnectionError(m_description + ": the printer closed the connection");
-        if (errno != EAGAIN && errno != EWOULDBLOCK)
-            throw ConnectionError(m_description + ": receiving failed (" + SystemText(errno) + ")");
-        const auto waited = platform::posix::WaitFor(m_socket.Get(), POLLIN, deadline);
-        if (waited.error != 0)
-            throw ConnectionError(m_description + ": receiving failed (" + SystemText(waited.error) + ")");
-        if (waited.revents == 0)
+        if (error != EAGAIN && error != EWOULDBLOCK)
+            throw ConnectionError(m_description + ": receiving failed (" + SystemText(error) + ")");
+        if (!Await(POLLIN, deadline, "receiving"))
             return 0;
     }
+}
+
+bool TcpConnection::Await(short events, Deadline deadline, const char *doing)
+{
+    const CancellableWait waited = WaitUnlessCancelled(m_socket.Get(), events, deadline, m_cancel);
+    if (waited.end == CancellableWait::End::Cancelled)
+        throw OperationCancelled(m_description + ": cancelled");
+    if (waited.end == CancellableWait::End::Failed)
+        throw ConnectionError(m_description + ": " + doing + " failed (" + SystemText(waited.error) + ")");
+    return waited.end == CancellableWait::End::Ready;
 }
 
 void TcpConnection::Discard()

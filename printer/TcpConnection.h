@@ -10,8 +10,9 @@ namespace printer {
 // writes its answers into it.
 class TcpConnection final : public Connection {
 public:
-    // Resolves the host and connects to the first address that answers by `deadline`.
-    TcpConnection(const TcpPortSpec &spec, Deadline deadline);
+    // Resolves the host and connects to the first address that answers by `deadline`. `cancel`
+    // (may be null) is the connection's Cancellation from the start, so the connect watches it.
+    TcpConnection(const TcpPortSpec &spec, Deadline deadline, const Cancellation *cancel = nullptr);
 
     void Send(std::span<const std::uint8_t> bytes, Deadline deadline) override;
     std::size_t Receive(std::span<std::uint8_t> buffer, Deadline deadline) override;
@@ -19,6 +20,10 @@ public:
     std::string Describe() const override { return m_description; }
 
 private:
+    // Waits for `events` until `deadline`: false when the deadline came first. OperationCancelled
+    // once cancelled; ConnectionError "<doing> failed" when the wait itself failed.
+    bool Await(short events, Deadline deadline, const char *doing);
+
     platform::posix::UniqueFd m_socket;
     std::string m_description;
 };

@@ -1,5 +1,7 @@
 #include "UsbConnection.h"
 
+#include "CancellableWait.h"
+#include "Cancellation.h"
 #include "MachinePorts.h"
 #include "Nabrel.h"
 #include "PortProbe.h"
@@ -8,7 +10,6 @@
 #include <algorithm>
 #include <chrono>
 #include <climits>
-#include <thread>
 
 namespace printer {
 namespace {
@@ -17,9 +18,14 @@ namespace {
 // this long, short against the time a printer takes to answer.
 constexpr std::chrono::milliseconds kReadInterval{5};
 
+// What one write of the library carries: what still goes out after a caller gave up on it is at
+// most this, and a full-speed printer takes it in a few milliseconds.
+constexpr std::size_t kWritePiece = 4096;
+
 } // namespace
 
-UsbConnection::UsbConnection(const UsbPortSpec &spec) : m_description(FormatPortSpec(spec))
+UsbConnection::UsbConnection(const UsbPortSpec &spec)
+    : m_description(FormatPortSpec(spec)), m_writes(std::make_unique<UsbWriteThread>())
 {
     bool found = false;
     if (spec.model.empty()) {
@@ -39,41 +45,65 @@ UsbConnection::UsbConnection(const UsbPortSpec &spec) : m_description(FormatPort
 
 UsbConnection::~UsbConnection()
 {
+    // The write in flight ends before the printer is closed under it.
+    m_writes.reset();
     NabrelClose();
 }
 
-void UsbConnection::Send(std::span<const std::uint8_t> bytes, Deadline)
+void UsbConnection::Send(std::span<const std::uint8_t> bytes, Deadline deadline)
 {
-    // The library bounds a write itself and gives up on a printer that stops taking bytes.
-    std::size_t sent = 0;
-    while (sent < bytes.size()) {
-        const std::size_t part = std::min<std::size_t>(bytes.size() - sent, UINT_MAX);
-        if (NabrelWrite(bytes.data() + sent, static_cast<unsigned int>(part), 0) == 0)
+    // A write left going by a Send that gave up comes first; whether it went out was that Send's.
+    auto outcome = AwaitWrite(deadline);
+    for (std::size_t sent = 0; sent < bytes.size() && outcome != UsbWriteThread::Outcome::Running;) {
+        ThrowIfCancelled(m_cancel, m_description);
+        const std::size_t piece = std::min(kWritePiece, bytes.size() - sent);
+        m_writes->Start(bytes.subspan(sent, piece));
+        outcome = AwaitWrite(deadline);
+        if (outcome == UsbWriteThread::Outcome::Failed)
             throw ConnectionError(m_description + ": the printer took no data");
-        sent += part;
+        sent += piece;
     }
+    if (outcome == UsbWriteThread::Outcome::Running)
+        throw ConnectionError(m_description + ": the printer did not take the data in time");
 }
 
 std::size_t UsbConnection::Receive(std::span<std::uint8_t> buffer, Deadline deadline)
 {
     if (buffer.empty())
         return 0;
+    // The library reads only once a write in flight let go of it.
+    if (AwaitWrite(deadline) == UsbWriteThread::Outcome::Running)
+        return 0;
     const unsigned int size = static_cast<unsigned int>(std::min<std::size_t>(buffer.size(), UINT_MAX));
     for (;;) {
+        ThrowIfCancelled(m_cancel, m_description);
         const unsigned char n = NabrelRead(buffer.data(), size);
         if (n > 0)
             return n;
-        if (platform::posix::Clock::now() >= deadline)
+        const Deadline now = platform::posix::Clock::now();
+        if (now >= deadline)
             return 0;
-        std::this_thread::sleep_for(kReadInterval);
+        WaitUnlessCancelled(-1, 0, std::min(deadline, now + kReadInterval), m_cancel);
     }
 }
 
 void UsbConnection::Discard()
 {
+    // Not bounded here: the library's own stall limit ends a write in flight.
+    AwaitWrite(platform::posix::kNoDeadline);
     std::uint8_t sink[99];
     while (NabrelRead(sink, sizeof sink) > 0) {
     }
+}
+
+UsbWriteThread::Outcome UsbConnection::AwaitWrite(Deadline deadline)
+{
+    const UsbWriteThread::Outcome outcome = m_writes->Await(deadline, m_cancel);
+    if (outcome == UsbWriteThread::Outcome::Cancelled)
+        throw OperationCancelled(m_description + ": cancelled");
+    if (outcome == UsbWriteThread::Outcome::WaitFailed)
+        throw ConnectionError(m_description + ": cannot wait for the printer");
+    return outcome;
 }
 
 } // namespace printer

@@ -2,11 +2,15 @@
 
 #include "Connection.h"
 #include "PortSpec.h"
+#include "UsbWriteThread.h"
+
+#include <memory>
 
 namespace printer {
 
 // A USB printer through libNabrel.so, which holds one printer for the whole process: at most one
-// of these at a time.
+// of these at a time. A Send that gave up (deadline, Cancel) leaves its last piece going out
+// until the library's own stall limit; the next call, and closing, wait for it.
 class UsbConnection final : public Connection {
 public:
     explicit UsbConnection(const UsbPortSpec &spec);
@@ -20,7 +24,12 @@ public:
     std::string Describe() const override { return m_description; }
 
 private:
+    // The write in flight ended (Written, Failed) or still runs at `deadline`; OperationCancelled
+    // when cancelled first.
+    UsbWriteThread::Outcome AwaitWrite(Deadline deadline);
+
     std::string m_description;
+    std::unique_ptr<UsbWriteThread> m_writes; // reset before the printer is closed
 };
 
 } // namespace printer

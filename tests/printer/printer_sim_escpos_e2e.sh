@@ -7,7 +7,11 @@ set -euo pipefail
 bin=$1
 work=$(mktemp -d)
 sim_pid=
+cli_pid=
 cleanup() {
+    [ -n "$cli_pid" ] && kill "$cli_pid" 2>/dev/null
+    # A printer-sim stopped by a case below takes its SIGTERM only once it runs again.
+    [ -n "$sim_pid" ] && kill -CONT "$sim_pid" 2>/dev/null
     [ -n "$sim_pid" ] && kill "$sim_pid" 2>/dev/null && wait "$sim_pid" 2>/dev/null
     rm -rf "$work"
 }
@@ -193,5 +197,75 @@ expect "gone" "$port		262144" "$("$bin/printer-cli" logos --port "$port")"
 # The older bit image: done when the printer answers after it.
 expect "bit image on a busy printer" "$port	stored	FS q	28x11" \
     "$("$bin/printer-cli" logo "$logo" --port "$port" --ini "$work/Busy.ini" --fs-q)"
+
+# A printer that stops taking data in the middle of a logo (SIGSTOP) on a COM port, and Ctrl+C in the
+# middle of one. The picture is as large as a printer keeps (576 x 2304 dots, 166 KB), so most of
+# it is still to go when the printer stops, more than the pseudo-terminal holds.
+python3 - "$work/tall.png" <<'PNG'
+import struct, sys, zlib
+width, height = 576, 2304
+rows = b''.join(b'\0' + bytes((x * 7 + y * 3) & 0xFF for x in range(width)) for y in range(height))
+def chunk(kind, data):
+    return struct.pack('>I', len(data)) + kind + data + struct.pack('>I', zlib.crc32(kind + data))
+header = struct.pack('>IIBBBBB', width, height, 8, 0, 0, 0, 0)  # 8-bit grey
+with open(sys.argv[1], 'wb') as png:
+    png.write(b'\x89PNG\r\n\x1a\n' + chunk(b'IHDR', header) + chunk(b'IDAT', zlib.compress(rows)) + chunk(b'IEND', b''))
+PNG
+now_ms() { echo $(($(date +%s%N) / 1000000)); }
+# printer-cli logo in the background (job control on, so that it takes SIGINT as from a terminal),
+# and printer-sim stopped once the logo has begun to arrive (the questions before it are short). At
+# the speed of a real line the logo would take 15 s, so it is stopped in the middle, not the end.
+upload_then_stop() {
+    start_sim --pty --link "$work/ports/COM7" --log "$work/$1.log" --baud 115200
+    set -m
+    "$bin/printer-cli" logo "$work/tall.png" --port COM7 --key T1 2> "$work/err" &
+    cli_pid=$!
+    set +m
+    while [ "$(stat -c %s "$work/$1.log")" -lt 1000 ]; do
+        kill -0 "$cli_pid" 2>/dev/null || fail "$1: printer-cli ended before the logo went out: $(cat "$work/err")"
+        sleep 0.01
+    done
+    kill -STOP "$sim_pid"
+}
+# Waits for printer-cli: its exit status in `status`, the milliseconds since $1 in `ms`.
+cli_ended() {
+    status=0
+    wait "$cli_pid" || status=$?
+    cli_pid=
+    ms=$(($(now_ms) - $1))
+}
+# The line on standard error matches `pattern`, whose two groups are the bytes sent and of how many:
+# some, but not all.
+expect_sent_part() {
+    local what=$1 pattern=$2 sent total
+    grep -Eqx "$pattern" "$work/err" || fail "$what: $(cat "$work/err")"
+    sent=$(sed -En "s/^$pattern\$/\1/p" "$work/err")
+    total=$(sed -En "s/^$pattern\$/\2/p" "$work/err")
+    [ "$sent" -gt 0 ] && [ "$sent" -lt "$total" ] || fail "$what: $sent of $total bytes sent"
+}
+part_left="; the printer got part of it and may take what it is sent next as the rest: switch it off and on before "
+part_left+="using it again"
+stop_part="printer-cli: COM7:9600,8N1,none: the printer stopped taking data \(([0-9]+) of ([0-9]+) bytes sent\): "
+stop_part+="the logo is not stored$part_left"
+cancel_part="printer-cli: COM7:9600,8N1,none: cancelled: ([0-9]+) of ([0-9]+) bytes of the logo sent; "
+cancel_part+="the logo is not stored$part_left"
+
+upload_then_stop stalled
+cli_ended "$(now_ms)"
+[ "$status" = 1 ] || fail "stalled: exit $status: $(cat "$work/err")"
+[ "$ms" -lt 10000 ] || fail "stalled: printer-cli took $ms ms to give up"
+expect_sent_part "stalled" "$stop_part"
+kill -CONT "$sim_pid"
+
+# Ctrl+C while printer-cli waits on the stopped printer, well within the stall limit.
+upload_then_stop interrupted
+sleep 1
+kill -INT "$cli_pid"
+cli_ended "$(now_ms)"
+[ "$status" = 1 ] || fail "interrupted: exit $status: $(cat "$work/err")"
+# A second is what Ctrl+C promises; the rest is a busy machine's.
+[ "$ms" -lt 2000 ] || fail "interrupted: printer-cli took $ms ms to end"
+expect_sent_part "interrupted" "$cancel_part"
+kill -CONT "$sim_pid"
 
 echo "printer-sim escpos: all cases passed"

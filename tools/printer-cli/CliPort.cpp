@@ -1,6 +1,9 @@
 #include "CliPort.h"
 
+#include "OpenConnection.h"
+#include "PrinterQueries.h"
 #include "TaskSettings.h"
+#include "TcpConnection.h"
 
 #include <iostream>
 
@@ -14,6 +17,19 @@ std::optional<PortSpec> PortToUse(const std::optional<PortSpec> &given, const st
     if (!saved)
         std::cerr << "printer-cli: no port is set up in " << iniPath.value_or("") << ": give --port SPEC\n";
     return saved;
+}
+
+std::unique_ptr<Connection> OpenCancellable(const PortSpec &spec, const Cancellation &cancel)
+{
+    const Deadline deadline = platform::posix::Clock::now() + kConnectTime;
+    // Only a TCP connect waits long enough for a Ctrl+C to need to end it.
+    std::unique_ptr<Connection> connection;
+    if (const auto *tcp = std::get_if<TcpPortSpec>(&spec))
+        connection = std::make_unique<TcpConnection>(*tcp, deadline, &cancel);
+    else
+        connection = OpenConnection(spec, deadline);
+    connection->SetCancellation(&cancel);
+    return connection;
 }
 
 } // namespace printer::cli

@@ -3,13 +3,15 @@
 #include "CliPort.h"
 #include "EscPosPrint.h"
 #include "LogoPicture.h"
-#include "OpenConnection.h"
 #include "PrinterQueries.h"
+#include "ProgressBar.h"
 #include "StoreGraphics.h"
 #include "TaskSettings.h"
 
 #include <QByteArray>
 #include <QFile>
+
+#include <unistd.h>
 
 #include <iostream>
 #include <optional>
@@ -34,7 +36,27 @@ bool SaveGiven(const LogoRequest &request)
     return true;
 }
 
-int DeleteLogo(const LogoRequest &request)
+// What a logo cut short after `sent` of its `total` bytes leaves the printer with.
+std::string PartLeft(std::size_t sent, std::size_t total)
+{
+    if (sent == 0 || sent >= total)
+        return "";
+    return "; the printer got part of it and may take what it is sent next as the rest: switch it off and on "
+           "before using it again";
+}
+
+// What a Cancel left behind, once `sent` of the logo's `total` bytes went out.
+std::string CancelledUpload(std::size_t sent, std::size_t total)
+{
+    if (sent < total)
+        return "cancelled: " + std::to_string(sent) + " of " + std::to_string(total) +
+               " bytes of the logo sent; the logo is not stored" + PartLeft(sent, total);
+    return "cancelled: all " + std::to_string(total) +
+           " bytes of the logo sent, but the printer had not confirmed it: list the stored logos to see whether it "
+           "keeps it";
+}
+
+int DeleteLogo(const LogoRequest &request, const Cancellation &cancel)
 {
     const std::optional<PortSpec> spec = PortToUse(request.port, request.iniPath);
     if (!spec)
@@ -42,10 +64,19 @@ int DeleteLogo(const LogoRequest &request)
     const std::string port = FormatPortSpec(*spec);
     const std::string &key = *request.deleteKey;
     Deletion deletion = Deletion::Confirmed;
+    bool deleting = false;
     try {
-        const auto connection = OpenConnection(*spec, platform::posix::Clock::now() + kConnectTime);
+        const auto connection = OpenCancellable(*spec, cancel);
         QueryStatus(*connection); // a printer that does not answer gets nothing
+        deleting = true;
         deletion = DeleteGraphics(*connection, key);
+    } catch (const OperationCancelled &) {
+        std::cerr << "printer-cli: " << port << ": "
+                  << (deleting
+                          ? "cancelled while deleting: list the stored logos to see whether \"" + key + "\" is gone"
+                          : "cancelled: the logo is not deleted")
+                  << '\n';
+        return kExitNotDone;
     } catch (const MemoryWriteUnconfirmed &error) {
         std::cerr << "printer-cli: " << error.what() << '\n';
         return kExitNotDone;
@@ -75,10 +106,10 @@ int DeleteLogo(const LogoRequest &request)
 } // namespace
 
 // The picture as the printer will print it; then either its preview, or stored in the printer.
-int RunLogo(const LogoRequest &request)
+int RunLogo(const LogoRequest &request, const Cancellation &cancel)
 {
     if (request.deleteKey)
-        return DeleteLogo(request);
+        return DeleteLogo(request, cancel);
     const auto loaded = logo::LoadPicture(request.picturePath);
     if (const auto *problem = std::get_if<std::string>(&loaded)) {
         std::cerr << "printer-cli: " << *problem << '\n';
@@ -104,6 +135,10 @@ int RunLogo(const LogoRequest &request)
         std::cerr << "printer-cli: " << resized << '\n';
     const logo::MonoImage mono = logo::ToLogo(picture, options);
     const std::string size = std::to_string(mono.width) + "x" + std::to_string(mono.height);
+    if (cancel.IsCancelled()) {
+        std::cerr << "printer-cli: cancelled before anything was written or sent\n";
+        return kExitNotDone;
+    }
 
     if (request.previewPath) {
         if (!logo::ToPicture(mono).save(QFile::decodeName(QByteArray::fromStdString(*request.previewPath)), "PNG")) {
@@ -121,17 +156,28 @@ int RunLogo(const LogoRequest &request)
     using escpos::StoredLogo;
     const StoredLogo stored = request.bitImage ? StoredLogo{StoredLogo::Form::BitImage, {}}
                                                : StoredLogo{StoredLogo::Form::Graphics, request.key};
+    std::size_t sent = 0;
+    std::size_t total = 0;
     try {
         // Refused before anything is sent: nothing half-stored.
         const escpos::Bytes define =
             request.bitImage ? escpos::DefineBitImage(mono.width, mono.height, mono.rows)
                              : escpos::DefineStoredGraphics(request.key, mono.width, mono.height, mono.rows);
-        const auto connection = OpenConnection(*spec, platform::posix::Clock::now() + kConnectTime);
+        total = define.size();
+        const auto connection = OpenCancellable(*spec, cancel);
         QueryStatus(*connection); // a printer that does not answer gets nothing
+        ProgressBar bar("logo", std::cerr, ::isatty(STDERR_FILENO) == 1);
+        const SendProgress progress = [&](std::size_t done, std::size_t of) {
+            sent = done;
+            bar.Update(done, of);
+        };
         if (request.bitImage)
-            StoreBitImage(*connection, define);
+            StoreBitImage(*connection, define, kMemoryWriteTime, progress);
         else
-            StoreGraphics(*connection, request.key, define, mono.rows.size());
+            StoreGraphics(*connection, request.key, define, mono.rows.size(), kMemoryWriteTime, progress);
+    } catch (const OperationCancelled &) {
+        std::cerr << "printer-cli: " << port << ": " << CancelledUpload(sent, total) << '\n';
+        return kExitNotDone;
     } catch (const escpos::GraphicsError &error) {
         std::cerr << "printer-cli: " << error.message << '\n';
         return kExitNotDone;
@@ -139,7 +185,7 @@ int RunLogo(const LogoRequest &request)
         std::cerr << "printer-cli: " << error.what() << '\n';
         return kExitNotDone;
     } catch (const ConnectionError &error) {
-        std::cerr << "printer-cli: " << error.what() << ": the logo is not stored\n";
+        std::cerr << "printer-cli: " << error.what() << ": the logo is not stored" << PartLeft(sent, total) << '\n';
         return kExitNotDone;
     }
     std::cout << port << "\tstored\t" << (request.bitImage ? "FS q" : request.key) << '\t' << size << '\n';

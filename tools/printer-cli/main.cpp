@@ -1,18 +1,23 @@
 // printer-cli: port set-up's questions from a terminal: which ports the machine has, and what a
 // printer on one of them says about its status and itself.
+#include "Cancellation.h"
 #include "CliPort.h"
+#include "InterruptWatch.h"
 #include "LogoCommand.h"
 #include "MachinePorts.h"
-#include "OpenConnection.h"
 #include "PrinterCliArguments.h"
 #include "PrinterCliOutput.h"
 #include "PrinterQueries.h"
+#include "ProgressBar.h"
 #include "SamplePrint.h"
 #include "TaskSettings.h"
+
+#include <unistd.h>
 
 #include <exception>
 #include <iostream>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -35,9 +40,16 @@ int ListPorts(const printer::cli::PortsRequest &request)
     return kExitDone;
 }
 
+// How much of a receipt went out, for what is said when it was cancelled.
+struct Upload {
+    std::size_t sent = 0;
+    std::size_t total = 0;
+};
+
 // A printer that cannot print is told before anything is sent; after the receipt, its status as
 // `status` shows it.
-bool PrintSample(printer::Connection &connection, const std::string &port, const printer::cli::AskRequest &request)
+bool PrintSample(printer::Connection &connection, const std::string &port, const printer::cli::AskRequest &request,
+                 Upload &upload)
 {
     printer::SampleOptions options = request.sample;
     if (request.iniPath) {
@@ -45,7 +57,14 @@ bool PrintSample(printer::Connection &connection, const std::string &port, const
         if (!request.paperGiven)
             options.paperWidthMm = tasksettings::ReadPaperWidth(*request.iniPath).value_or(options.paperWidthMm);
     }
-    const printer::SamplePrintResult result = printer::PrintSample(connection, options);
+    const printer::SamplePrintResult result = [&] {
+        // Its line ends before anything else is said.
+        printer::cli::ProgressBar bar("sample", std::cerr, ::isatty(STDERR_FILENO) == 1);
+        return printer::PrintSample(connection, options, [&](std::size_t sent, std::size_t total) {
+            upload = {sent, total};
+            bar.Update(sent, total);
+        });
+    }();
     if (!result.printed) {
         std::cerr << "printer-cli: " << port << ": " << result.problem << '\n';
         return false;
@@ -56,16 +75,30 @@ bool PrintSample(printer::Connection &connection, const std::string &port, const
     return true;
 }
 
-int Ask(const printer::cli::AskRequest &request)
+// What a Cancel left behind: questions change nothing, a receipt may be printed in part.
+std::string CancelledAsking(printer::cli::Question question, const Upload &receipt)
+{
+    if (question != printer::cli::Question::Sample)
+        return "cancelled: only questions were sent";
+    if (receipt.sent == 0)
+        return "cancelled: the sample receipt may be printed in part, or not at all";
+    if (receipt.sent < receipt.total)
+        return "cancelled: " + std::to_string(receipt.sent) + " of " + std::to_string(receipt.total) +
+               " bytes of the sample receipt sent; it may be printed in part";
+    return "cancelled: the whole sample receipt was sent";
+}
+
+int Ask(const printer::cli::AskRequest &request, const printer::Cancellation &cancel)
 {
     const std::optional<printer::PortSpec> spec = PortToUse(request.port, request.iniPath);
     if (!spec)
         return kExitUsage;
     const std::string port = printer::FormatPortSpec(*spec);
+    Upload receipt;
     try {
-        const auto connection = printer::OpenConnection(*spec, platform::posix::Clock::now() + printer::kConnectTime);
+        const auto connection = printer::cli::OpenCancellable(*spec, cancel);
         if (request.question == printer::cli::Question::Sample) {
-            if (!PrintSample(*connection, port, request))
+            if (!PrintSample(*connection, port, request, receipt))
                 return kExitNotDone;
         } else if (request.question == printer::cli::Question::Logos) {
             printer::QueryStatus(*connection); // a printer that answers neither question is still found out
@@ -96,13 +129,16 @@ int Ask(const printer::cli::AskRequest &request)
             return kExitNotDone;
         }
         return kExitDone;
+    } catch (const printer::OperationCancelled &) {
+        std::cerr << "printer-cli: " << port << ": " << CancelledAsking(request.question, receipt) << '\n';
+        return kExitNotDone;
     } catch (const printer::ConnectionError &error) {
         std::cerr << "printer-cli: " << error.what() << '\n';
         return kExitNotDone;
     }
 }
 
-int Run(int argc, char **argv)
+int Run(int argc, char **argv, const printer::Cancellation &cancel)
 {
     const std::vector<std::string_view> arguments(argv + 1, argv + argc);
     const printer::cli::Command command = printer::cli::ParseArguments(arguments);
@@ -117,16 +153,19 @@ int Run(int argc, char **argv)
     if (const auto *ports = std::get_if<printer::cli::PortsRequest>(&command))
         return ListPorts(*ports);
     if (const auto *logoRequest = std::get_if<printer::cli::LogoRequest>(&command))
-        return printer::cli::RunLogo(*logoRequest);
-    return Ask(std::get<printer::cli::AskRequest>(command));
+        return printer::cli::RunLogo(*logoRequest, cancel);
+    return Ask(std::get<printer::cli::AskRequest>(command), cancel);
 }
 
 } // namespace
 
 int main(int argc, char **argv)
 {
+    // Before any thread starts, so that none of them takes SIGINT.
+    printer::Cancellation cancel;
+    const printer::cli::InterruptWatch interrupts(cancel);
     try {
-        return Run(argc, argv);
+        return Run(argc, argv, cancel);
     } catch (const std::exception &error) {
         std::cerr << "printer-cli: " << error.what() << '\n';
         return kExitNotDone;
