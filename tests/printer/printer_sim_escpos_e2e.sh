@@ -9,9 +9,9 @@ work=$(mktemp -d)
 sim_pid=
 cli_pid=
 cleanup() {
-    [ -n "$cli_pid" ] && kill "$cli_pid" 2>/dev/null
+    [ -z "$cli_pid" ] || kill "$cli_pid" 2>/dev/null || true
     # A printer-sim stopped by a case below takes its SIGTERM only once it runs again.
-    [ -n "$sim_pid" ] && kill -CONT "$sim_pid" 2>/dev/null
+    [ -z "$sim_pid" ] || kill -CONT "$sim_pid" 2>/dev/null || true
     [ -n "$sim_pid" ] && kill "$sim_pid" 2>/dev/null && wait "$sim_pid" 2>/dev/null
     rm -rf "$work"
 }
