@@ -57,6 +57,7 @@ void TaskStyleDialog::BuildWorkStrip()
     m_stripBar = new QProgressBar(m_strip);
     m_stripBar->setTextVisible(false);
     m_stripCancel = new QPushButton(QStringLiteral("Cancel"), m_strip);
+    m_stripCancel->setAutoDefault(false); // Enter is not Cancel: Space or a click is
     row->addWidget(m_stripText);
     row->addWidget(m_stripBar, 1);
     row->addWidget(m_stripCancel);
@@ -94,7 +95,9 @@ void TaskStyleDialog::ShowWork(bool working)
     if (!m_strip)
         return;
     if (working) {
-        // Every other control waits: a second click must not start a second job.
+        // Every other control waits: a second click must not start a second job. The focus waits
+        // on Cancel (which Enter does not press), not on whatever control Qt would pick next.
+        m_focusBefore = focusWidget();
         m_enabledBefore.clear();
         for (QWidget *child : findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
             if (child == m_strip)
@@ -117,6 +120,19 @@ void TaskStyleDialog::ShowWork(bool working)
     for (const auto &[child, enabled] : m_enabledBefore)
         child->setEnabled(enabled);
     m_enabledBefore.clear();
+    if (m_focusBefore && m_focusBefore->isEnabled() && m_focusBefore != m_stripCancel) {
+        m_focusBefore->setFocus();
+        return;
+    }
+    // Work started as the dialog opened: the focus goes where the dialog opens with it, the
+    // first control that takes it.
+    for (const DialogControl &control : Template().controls) {
+        QWidget *widget = GetDlgItem(control.id);
+        if (widget && widget->isEnabled() && widget->isVisible() && (widget->focusPolicy() & Qt::TabFocus)) {
+            widget->setFocus();
+            return;
+        }
+    }
 }
 
 void TaskStyleDialog::UpdateProgress()
@@ -132,10 +148,9 @@ void TaskStyleDialog::UpdateProgress()
 
 void TaskStyleDialog::OnOK()
 {
-    if (m_work.Running()) {
-        OnCancel();
+    // Enter while work runs is not a choice yet: the work decides what OK would act on.
+    if (m_work.Running())
         return;
-    }
     StyleDialog::OnOK();
 }
 

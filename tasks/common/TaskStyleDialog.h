@@ -11,6 +11,8 @@
 #include "Style.h"
 #include "StyleDialog.h"
 
+#include <QPointer>
+
 #include <map>
 
 class QLabel;
@@ -32,7 +34,7 @@ public:
     BOOL OnInitDialog() override;
     BOOL OnEraseBkgnd(QImage &dc) override;
     LRESULT OnNcHitTest(QPoint screenPoint) override;
-    // While printer work runs: cancel it, and close once it has ended.
+    // While printer work runs, OK waits; closing cancels the work and closes once it has ended.
     void OnOK() override;
     void OnCancel() override;
 
@@ -66,6 +68,7 @@ private:
     QPushButton *m_stripCancel = nullptr;
     QTimer *m_progressTimer = nullptr;
     std::map<QWidget *, bool> m_enabledBefore; // the controls' state while work runs
+    QPointer<QWidget> m_focusBefore;
     QString m_what;
     bool m_closeWhenDone = false;
 };

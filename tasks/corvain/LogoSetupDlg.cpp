@@ -198,8 +198,7 @@ void CLogoSetupDlg::WithPrinter(const QString &what, const QString &failure, Tal
         [port = *port, talk = std::move(talk)](const printer::Cancellation &cancel,
                                                const printer::SendProgress &progress) {
             const auto connection =
-                printer::OpenConnection(port, platform::posix::Clock::now() + printer::kConnectTime);
-            connection->SetCancellation(&cancel);
+                printer::OpenConnection(port, platform::posix::Clock::now() + printer::kConnectTime, &cancel);
             printer::QueryStatus(*connection); // a printer that does not answer gets nothing
             talk(*connection, progress);
         },

@@ -76,8 +76,7 @@ void CSamplePrintDlg::OnPrint()
         [port = *m_port, options, result, sent](const printer::Cancellation &cancel,
                                                 const printer::SendProgress &progress) {
             const auto connection =
-                printer::OpenConnection(port, platform::posix::Clock::now() + printer::kConnectTime);
-            connection->SetCancellation(&cancel);
+                printer::OpenConnection(port, platform::posix::Clock::now() + printer::kConnectTime, &cancel);
             *result = printer::PrintSample(*connection, options, [&](std::size_t done, std::size_t total) {
                 *sent = done;
                 progress(done, total);

@@ -275,10 +275,8 @@ void CPortSetupDlg::OnTest()
 // answered. A printer that did not answer ends the dialog too, not ready, and nothing is saved.
 void CPortSetupDlg::OnOK()
 {
-    if (IsWorking()) {
-        TaskStyleDialog::OnOK(); // cancels the work, then closes
-        return;
-    }
+    if (IsWorking())
+        return; // OK acts on what the work finds
     const auto chosen = ChosenPort();
     if (const auto *problem = std::get_if<std::string>(&chosen)) {
         MessageBox(QString::fromStdString(*problem), kCaption);

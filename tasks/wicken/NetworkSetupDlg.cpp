@@ -106,10 +106,8 @@ void CNetworkSetupDlg::OnTest()
 // As in port set-up: tested unless the last test was of this printer, saved when it answered.
 void CNetworkSetupDlg::OnOK()
 {
-    if (IsWorking()) {
-        TaskStyleDialog::OnOK(); // cancels the work, then closes
-        return;
-    }
+    if (IsWorking())
+        return; // OK acts on what the work finds
     const std::optional<printer::TcpPortSpec> chosen = ChosenPrinter();
     if (!chosen)
         return;

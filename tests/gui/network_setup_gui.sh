@@ -43,8 +43,15 @@ gui_wait_gone "$lomex"
 
 task=$(gui_wait_window '^Network configuration$' 15) || exit 1
 gui_assert_frameless "$task"
-gui_key "$task" Return
-gui_wait_gone "$task" 15
+# The dialog searches afresh as it opens, beside the window; Enter waits for that, so a user
+# presses it again once the printer is listed.
+enter_until_gone() {
+    gui_window_shown "$task" || return 0
+    gui_key "$task" Return 2>/dev/null
+    sleep 0.5
+    ! gui_window_shown "$task"
+}
+gui_until 15 enter_until_gone || gui_fail "network configuration did not end on Enter"
 expect_locked colour
 grep -qx "Spec=tcp:$printer:9100" "$LAB_DIR/shop/Log.ini" ||
     gui_fail "Log.ini after network configuration: $(cat "$LAB_DIR/shop/Log.ini" 2>&1)"

@@ -3,7 +3,6 @@
 #include "OpenConnection.h"
 #include "PrinterQueries.h"
 #include "TaskSettings.h"
-#include "TcpConnection.h"
 
 #include <iostream>
 
@@ -21,15 +20,7 @@ std::optional<PortSpec> PortToUse(const std::optional<PortSpec> &given, const st
 
 std::unique_ptr<Connection> OpenCancellable(const PortSpec &spec, const Cancellation &cancel)
 {
-    const Deadline deadline = platform::posix::Clock::now() + kConnectTime;
-    // Only a TCP connect waits long enough for a Ctrl+C to need to end it.
-    std::unique_ptr<Connection> connection;
-    if (const auto *tcp = std::get_if<TcpPortSpec>(&spec))
-        connection = std::make_unique<TcpConnection>(*tcp, deadline, &cancel);
-    else
-        connection = OpenConnection(spec, deadline);
-    connection->SetCancellation(&cancel);
-    return connection;
+    return OpenConnection(spec, platform::posix::Clock::now() + kConnectTime, &cancel);
 }
 
 } // namespace printer::cli
