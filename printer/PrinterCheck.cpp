@@ -24,8 +24,7 @@ PrinterCheck CheckPrinter(const PortSpec &port, std::chrono::milliseconds answer
     PrinterCheck check;
     check.port = FormatPortSpec(port);
     try {
-        const auto connection = OpenConnection(port, platform::posix::Clock::now() + kConnectTime);
-        connection->SetCancellation(cancel);
+        const auto connection = OpenConnection(port, platform::posix::Clock::now() + kConnectTime, cancel);
         check.status = escpos::DescribeStatus(QueryStatus(*connection, answerTime));
         check.answered = true;
         // Not every printer answers GS I; its status is what makes it ready.
