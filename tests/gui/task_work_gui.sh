@@ -1,8 +1,8 @@
 #!/bin/bash
 # The tasks talk to the printer beside their window. On a desktop with a window manager, driven
 # with real input events: logo set-up stores a large logo on a printer behind COM1 that stops
-# reading half-way (SIGSTOP); the dialog still moves under the pointer, Cancel lets the port go
-# within a second, and nothing is reported stored. Sample print: a double-click on Print prints
+# reading half-way (SIGSTOP); the dialog still paints itself where it is moved, Cancel lets the
+# port go within a second, and nothing is reported stored. Sample print: a double-click on Print prints
 # one receipt; a stopped printer is let go within a second of Cancel.
 # Usage: task_work_gui.sh BIN_DIR
 set -u
@@ -83,12 +83,20 @@ gui_until 5 port_held || gui_fail "the logo set-up did not open the port"
 gui_until 10 eval '[ "$(stat -c %s "$GUI_DIR/received")" -gt 3000 ]' || gui_fail "the logo did not start to go out"
 kill -STOP "$SIM_PID"
 sleep 1
-# The window still answers the pointer: its title bar drags it.
+# The window keeps painting: moved half off the screen and back, it shows again what it showed
+# before (the half the screen lost must be painted anew, which a window whose thread waits on the
+# printer never does).
+gui_shot "$task" stalled
 read -r x0 y0 w h < <(gui_geometry "$task")
-xdotool mousemove --window "$task" --sync 60 12 mousedown 1 mousemove_relative --sync 10 10 \
-    mousemove_relative --sync 30 20 mouseup 1
+xdotool windowmove "$task" $((-w / 2)) "$y0"
+sleep 0.3
+xdotool windowmove "$task" $((x0 + 40)) $((y0 + 30))
 moved() { read -r x y _ _ < <(gui_geometry "$task"); [ "$x" -eq $((x0 + 40)) ] && [ "$y" -eq $((y0 + 30)) ]; }
-gui_until 3 moved || gui_fail "the dialog did not follow the pointer while the printer stalled: $(gui_geometry "$task")"
+gui_until 3 moved || gui_fail "the dialog was not moved: $(gui_geometry "$task")"
+repainted() {
+    gui_shot "$task" moved && "$GUI_PROBE" compare "$GUI_DIR/stalled.png" "$GUI_DIR/moved.png" "$GUI_DIR/moved.diff.png" >/dev/null 2>&1
+}
+gui_until 2 repainted || gui_fail "the dialog did not paint itself at its new place (see $GUI_DIR/moved.diff.png)"
 port_held || gui_fail "the upload ended by itself before Cancel"
 # Cancel, at the right end of the strip over the dialog's bottom band.
 gui_click "$task" $((w - 45)) $((h - 26))
