@@ -14,11 +14,13 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QImage>
 #include <QProcess>
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 
 #include <signal.h>
@@ -43,8 +45,19 @@ struct Printer {
     QProcess process;
     bool Start(const QString &bin, const QString &folder)
     {
+        // Its line per read goes to a file: a pipe nobody reads would stop it once full.
+        const QString events = folder + "/sim.out";
+        QFile::remove(events);
+        process.setStandardOutputFile(events);
         process.start(bin + "/printer-sim", {"escpos", "--pty", "--link", folder + "/COM9", "--nv-memory", "67108864"});
-        return process.waitForReadyRead(5000) && process.readLine().startsWith("listening");
+        QFile out(events);
+        for (int tries = 0; tries < 500; ++tries) {
+            if (out.open(QIODevice::ReadOnly) && out.readLine().startsWith("listening"))
+                return true;
+            out.close();
+            QThread::msleep(10);
+        }
+        return false;
     }
     void Signal(int signal) const { ::kill(static_cast<pid_t>(process.processId()), signal); }
     ~Printer()
@@ -63,8 +76,7 @@ struct DialogRun {
 
 // Stores the picture through the dialog; with `stopAfterMs` the printer is stopped then, and the
 // work cancelled 2 s later.
-DialogRun StoreThroughDialog(const std::string &ini, const std::string &picture, Printer &printer,
-                             int stopAfterMs = -1)
+DialogRun StoreThroughDialog(const std::string &ini, const std::string &picture, Printer &printer, int stopAfterMs = -1)
 {
     DialogRun run;
     CLogoSetupDlg dialog(ini, [picture](QWidget *) { return picture; });
