@@ -125,25 +125,7 @@ gui_wait_gone "$task"
 # Logo set-up: Enter opens the file dialog (Choose... is the default button), a picture's path
 # pasted there, then Store; the printer must receive the whole graphic under the key L1.
 picture=$(realpath "$(dirname "$0")/../../resources/trevane/png/140.png")
-# shellcheck disable=SC2046
-gui_click "$W" $(px 145 71)
-task=$(gui_wait_window '^Logo set-up$') || exit 1
-gui_assert_frameless "$task"
-gui_key "$task" Return
-chooser=$(gui_wait_window '^Choose a picture$') || exit 1
-gui_paste "$chooser" "$picture"
-xdotool key Return
-gui_wait_gone "$chooser"
-# The file dialog's completion list (an untitled window, so named after the program) can outlive
-# the dialog once the folder has been read; the next click anywhere only closes it. A user clicks
-# again; here a click on the dialog's empty band closes it before Store is pressed.
-no_completion_list() {
-    gui_find_window '^Trevane$' >/dev/null || return 0
-    # shellcheck disable=SC2046
-    gui_click "$task" $(px 170 214)
-    return 1
-}
-gui_until 10 no_completion_list || gui_fail "the file dialog's completion list stays open"
+open_logo_setup_with "$picture"
 # shellcheck disable=SC2046
 gui_click "$task" $(px 40 230)
 received_logo() { od -An -tx1 -v "$GUI_DIR/received" | tr -d ' \n' | grep -q '1d284c....304330'"$(printf 'L1' | od -An -tx1 | tr -d ' \n')"; }

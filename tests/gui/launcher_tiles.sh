@@ -29,3 +29,28 @@ expect_locked() {
     gui_until 3 tiles_look "$1" || gui_fail "the dependent tiles are not $1, or port set-up is not open to use"
 }
 
+
+# Opens logo set-up from its tile and chooses the picture `$1` in the file dialog (Enter opens it:
+# Choose... is the default button), the path pasted. Sets `task` to the logo set-up dialog.
+open_logo_setup_with() {
+    local picture=$1 chooser
+    # shellcheck disable=SC2046
+    gui_click "$W" $(px 145 71)
+    task=$(gui_wait_window '^Logo set-up$') || exit 1
+    gui_assert_frameless "$task"
+    gui_key "$task" Return
+    chooser=$(gui_wait_window '^Choose a picture$') || exit 1
+    gui_paste "$chooser" "$picture"
+    xdotool key Return
+    gui_wait_gone "$chooser"
+    # The file dialog's completion list (an untitled window, so named after the program) can
+    # outlive the dialog once the folder has been read; the next click anywhere only closes it. A
+    # user clicks again; here a click on the dialog's empty band closes it.
+    no_completion_list() {
+        gui_find_window '^Trevane$' >/dev/null || return 0
+        # shellcheck disable=SC2046
+        gui_click "$task" $(px 170 214)
+        return 1
+    }
+    gui_until 10 no_completion_list || gui_fail "the file dialog's completion list stays open"
+}

@@ -59,21 +59,7 @@ png += chunk(b"IDAT", zlib.compress(rows)) + chunk(b"IEND", b"")
 open(sys.argv[1], "wb").write(png)
 PY
 
-# shellcheck disable=SC2046
-gui_click "$W" $(px 145 71)
-task=$(gui_wait_window '^Logo set-up$') || exit 1
-gui_key "$task" Return
-chooser=$(gui_wait_window '^Choose a picture$') || exit 1
-gui_paste "$chooser" "$GUI_DIR/large.png"
-xdotool key Return
-gui_wait_gone "$chooser"
-no_completion_list() {
-    gui_find_window '^Trevane$' >/dev/null || return 0
-    # shellcheck disable=SC2046
-    gui_click "$task" $(px 170 214)
-    return 1
-}
-gui_until 10 no_completion_list || gui_fail "the file dialog's completion list stays open"
+open_logo_setup_with "$GUI_DIR/large.png"
 
 # Store, on a printer at 9600 baud that stops reading once a few kilobytes of the logo came: the
 # upload stalls with the line full.
