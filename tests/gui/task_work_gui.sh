@@ -105,11 +105,14 @@ sleep 1.5
 cuts=$(od -An -tx1 -v "$GUI_DIR/received" | tr -d ' \n' | grep -o 1d564200 | wc -l)
 [ "$cuts" -eq 1 ] || gui_fail "a double-click on Print printed $cuts receipts"
 
-# A stopped printer: the dialog lets the port go within a second of Cancel.
-kill -STOP "$SIM_PID"
+# A printer that stops reading in the middle of the receipt: the dialog lets the port go within a
+# second of Cancel.
+before=$(stat -c %s "$GUI_DIR/received")
 # shellcheck disable=SC2046
 gui_click "$task" $(px 43 104)
-gui_until 5 port_held || gui_fail "the sample print did not open the port"
+gui_until 5 eval '[ "$(stat -c %s "$GUI_DIR/received")" -gt $((before + 300)) ]' || gui_fail "no receipt under way"
+kill -STOP "$SIM_PID"
+port_held || gui_fail "the receipt went out whole before the printer stopped"
 read -r _ _ w h < <(gui_geometry "$task")
 gui_click "$task" $((w - 45)) $((h - 26))
 gui_until 1 eval '! port_held' || gui_fail "the port is still held a second after Cancel"
