@@ -89,22 +89,20 @@ GreyImage ToGrey(const QImage &picture, const LogoOptions &options)
     return grey;
 }
 
-Dither ChosenDither(const GreyImage &grey, const LogoOptions &options)
+Conversion ChooseConversion(const GreyImage &grey, const LogoOptions &options)
 {
     if (options.dither)
-        return *options.dither;
-    return TwoToneThreshold(grey) ? Dither::Threshold : Dither::FloydSteinberg;
+        return {*options.dither, options.threshold};
+    if (const std::optional<int> between = TwoToneThreshold(grey))
+        return {Dither::Threshold, *between};
+    return {Dither::FloydSteinberg, options.threshold};
 }
 
 MonoImage ToLogo(const QImage &picture, const LogoOptions &options)
 {
     const GreyImage grey = ToGrey(picture, options);
-    if (!options.dither) {
-        if (const std::optional<int> between = TwoToneThreshold(grey))
-            return ToMono(grey, Dither::Threshold, *between);
-        return ToMono(grey, Dither::FloydSteinberg, options.threshold);
-    }
-    return ToMono(grey, *options.dither, options.threshold);
+    const Conversion conversion = ChooseConversion(grey, options);
+    return ToMono(grey, conversion.dither, conversion.threshold);
 }
 
 QImage ToPicture(const MonoImage &mono)

@@ -44,8 +44,13 @@ std::string DescribeSizeFor(const QImage &picture, const LogoOptions &options);
 // The picture as grey levels at that size, transparency counted as paper (white).
 GreyImage ToGrey(const QImage &picture, const LogoOptions &options);
 
-// The dither actually used for `grey` under these options (the automatic choice made).
-Dither ChosenDither(const GreyImage &grey, const LogoOptions &options);
+// How `grey` is made black and white under these options, the automatic choice made: the method
+// and the threshold it starts from.
+struct Conversion {
+    Dither dither;
+    int threshold;
+};
+Conversion ChooseConversion(const GreyImage &grey, const LogoOptions &options);
 
 MonoImage ToLogo(const QImage &picture, const LogoOptions &options);
 

@@ -115,12 +115,6 @@ PrinterIdentity QueryIdentity(Connection &connection, std::chrono::milliseconds 
     return identity;
 }
 
-void AskInTurn(Connection &connection, std::chrono::milliseconds answerTime)
-{
-    if (!AnswersInTurn(connection, answerTime))
-        throw ConnectionError(connection.Describe() + ": the printer does not answer after what was sent");
-}
-
 bool AnswersInTurn(Connection &connection, std::chrono::milliseconds answerTime)
 {
     connection.Discard();

@@ -40,9 +40,7 @@ struct PrinterIdentity {
 PrinterIdentity QueryIdentity(Connection &connection, std::chrono::milliseconds answerTime = kAnswerTime);
 
 // A question the printer answers only once it has carried out everything sent before (its firmware
-// text): ConnectionError when no answer comes by `answerTime`.
-void AskInTurn(Connection &connection, std::chrono::milliseconds answerTime);
-// The same, false when no answer came by `answerTime`; ConnectionError only for a lost connection.
+// text): false when no answer came by `answerTime`; ConnectionError only for a lost connection.
 bool AnswersInTurn(Connection &connection, std::chrono::milliseconds answerTime);
 
 // The room left for stored graphics, in bytes; nothing when the printer does not say (printers

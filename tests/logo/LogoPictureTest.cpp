@@ -220,7 +220,7 @@ TEST(LogoPicture, LineArtIsThresholdedAndPhotosDithered)
     const MonoImage mono = ToLogo(art, automatic);
     ASSERT_EQ(mono.width, 240);
     ASSERT_EQ(mono.height, 96);
-    EXPECT_EQ(ChosenDither(ToGrey(art, automatic), automatic), Dither::Threshold);
+    EXPECT_EQ(ChooseConversion(ToGrey(art, automatic), automatic).dither, Dither::Threshold);
     EXPECT_NE(mono.Black(60, 48), mono.Black(200, 48)) << "the disc and its ground come apart";
     // Every row of the ground is one tone: no speckles.
     for (int x = 120; x < 240; ++x)
@@ -228,14 +228,15 @@ TEST(LogoPicture, LineArtIsThresholdedAndPhotosDithered)
 
     LogoOptions chosen;
     chosen.dither = Dither::FloydSteinberg;
-    EXPECT_EQ(ChosenDither(ToGrey(art, chosen), chosen), Dither::FloydSteinberg) << "the user's choice holds";
+    EXPECT_EQ(ChooseConversion(ToGrey(art, chosen), chosen).dither, Dither::FloydSteinberg)
+        << "the user's choice holds";
 
     QImage photo(256, 64, QImage::Format_RGB32);
     for (int x = 0; x < 256; ++x) {
         for (int y = 0; y < 64; ++y)
             photo.setPixel(x, y, qRgb(x, x, x));
     }
-    EXPECT_EQ(ChosenDither(ToGrey(photo, automatic), automatic), Dither::FloydSteinberg);
+    EXPECT_EQ(ChooseConversion(ToGrey(photo, automatic), automatic).dither, Dither::FloydSteinberg);
     EXPECT_NEAR(BlackShare(ToLogo(photo, automatic)), 0.5, 0.05);
 }
 
