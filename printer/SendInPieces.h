@@ -13,6 +13,10 @@
 
 namespace printer {
 
+// What a command cut short leaves the printer with, for people.
+inline constexpr const char *kCutShortAdvice = "the printer got part of it and may take what it is sent next as the "
+                                               "rest: switch it off and on before using it again";
+
 // A printer that takes no byte for this long has stopped taking data.
 inline constexpr std::chrono::seconds kStallTime{5};
 

@@ -96,6 +96,11 @@ bool WriteLogo(const std::string &iniPath, const std::optional<printer::escpos::
                                  {kLogoBitImage, bitImage ? std::optional<std::string>("1") : std::nullopt}});
 }
 
+bool ForgetLogo(const std::string &iniPath, const printer::escpos::StoredLogo &logo)
+{
+    return ReadLogo(iniPath) != logo || WriteLogo(iniPath, std::nullopt);
+}
+
 std::optional<int> ReadPaperWidth(const std::string &iniPath)
 {
     const std::optional<std::string> text = ReadValue(iniPath, kPaperWidth);

@@ -34,6 +34,9 @@ std::optional<printer::escpos::StoredLogo> ReadLogo(const std::string &iniPath);
 // Saves which logo it is, or with nothing removes it (the logo was deleted); false as for
 // WritePort.
 bool WriteLogo(const std::string &iniPath, const std::optional<printer::escpos::StoredLogo> &logo);
+// After `logo` was deleted from the printer: the file forgets it when it names it. False when it
+// names it and could not be written.
+bool ForgetLogo(const std::string &iniPath, const printer::escpos::StoredLogo &logo);
 
 // The paper width in millimetres, 80 or 58, or nothing when none of them is saved.
 std::optional<int> ReadPaperWidth(const std::string &iniPath);

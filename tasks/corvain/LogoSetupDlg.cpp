@@ -214,9 +214,11 @@ void CLogoSetupDlg::WithPrinter(const QString &what, const QString &failure, Tal
             } catch (const printer::OperationCancelled &error) {
                 problem = QStringLiteral("%1: %2").arg(failure, QString::fromStdString(error.what()));
                 // A command cut short leaves the printer waiting for the rest of it.
-                if (WorkSentPart())
-                    problem += QStringLiteral(". The printer got part of it and may take what it is sent next as "
-                                              "the rest: switch it off and on before using it again.");
+                if (WorkSentPart()) {
+                    QString advice = QString::fromUtf8(printer::kCutShortAdvice);
+                    advice[0] = advice[0].toUpper();
+                    problem += QStringLiteral(". %1.").arg(advice);
+                }
                 Report(problem); // the user asked for it: no box
                 return;
             } catch (const printer::MemoryWriteUnconfirmed &error) {
@@ -318,7 +320,7 @@ void CLogoSetupDlg::OnDelete()
                 return;
             }
             // The sample print would still ask for a logo that is gone.
-            if (tasksettings::ReadLogo(m_iniPath) == target && !tasksettings::WriteLogo(m_iniPath, std::nullopt)) {
+            if (!tasksettings::ForgetLogo(m_iniPath, target)) {
                 MessageBox(QStringLiteral("The logo %1 is deleted from the printer, but the settings file %2 could "
                                           "not be written and still names it.")
                                .arg(LogoName(target), QString::fromStdString(m_iniPath)),

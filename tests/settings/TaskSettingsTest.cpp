@@ -111,6 +111,11 @@ TEST(TaskSettings, TheLogoLivesBesideThePortAndGoesAlone)
     EXPECT_EQ(ReadLogo(file), bitImage) << "one logo at a time: the key goes";
     ASSERT_TRUE(WriteLogo(file, graphics));
     EXPECT_EQ(ReadLogo(file), graphics) << "and the bit image goes";
+    ASSERT_TRUE(ForgetLogo(file, StoredLogo{StoredLogo::Form::Graphics, "L2"}));
+    EXPECT_EQ(ReadLogo(file), graphics) << "another logo deleted: the one named stays";
+    ASSERT_TRUE(ForgetLogo(file, graphics));
+    EXPECT_FALSE(ReadLogo(file)) << "the one named deleted: forgotten";
+    ASSERT_TRUE(WriteLogo(file, graphics));
     ASSERT_TRUE(WriteLogo(file, std::nullopt));
     EXPECT_FALSE(ReadLogo(file));
     ASSERT_TRUE(ReadPort(file));

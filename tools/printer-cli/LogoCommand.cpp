@@ -5,6 +5,7 @@
 #include "LogoPicture.h"
 #include "PrinterQueries.h"
 #include "ProgressBar.h"
+#include "SendInPieces.h"
 #include "StoreGraphics.h"
 #include "TaskSettings.h"
 
@@ -41,8 +42,7 @@ std::string PartLeft(std::size_t sent, std::size_t total)
 {
     if (sent == 0 || sent >= total)
         return "";
-    return "; the printer got part of it and may take what it is sent next as the rest: switch it off and on "
-           "before using it again";
+    return std::string("; ") + kCutShortAdvice;
 }
 
 // What a Cancel left behind, once `sent` of the logo's `total` bytes went out.
@@ -94,8 +94,7 @@ int DeleteLogo(const LogoRequest &request, const Cancellation &cancel)
         return kExitNotDone;
     // The sample print would still ask for a logo that is gone.
     using escpos::StoredLogo;
-    if (request.iniPath && tasksettings::ReadLogo(*request.iniPath) == StoredLogo{StoredLogo::Form::Graphics, key} &&
-        !tasksettings::WriteLogo(*request.iniPath, std::nullopt)) {
+    if (request.iniPath && !tasksettings::ForgetLogo(*request.iniPath, StoredLogo{StoredLogo::Form::Graphics, key})) {
         std::cerr << "printer-cli: the logo is deleted, but " << *request.iniPath
                   << " could not be written and still names it\n";
         return kExitNotDone;
