@@ -2,13 +2,13 @@
 
 #include "PortConfirmation.h"
 #include "PortSetupTemplate.h"
+#include "SearchBeside.h"
 #include "SettingsText.h"
 #include "TaskSettings.h"
 
 #include <QLineEdit>
 
 #include <algorithm>
-#include <memory>
 
 namespace {
 
@@ -215,21 +215,8 @@ std::variant<printer::PortSpec, std::string> CPortSetupDlg::ChosenPort() const
 
 void CPortSetupDlg::OnSearch()
 {
-    auto found = std::make_shared<tasks::NetworkSearch>();
-    // The search has its own short time limit; a Cancel only drops what it finds.
-    RunBeside(
-        QStringLiteral("Searching the network"),
-        [search = m_services.searchNetwork, found](const printer::Cancellation &, const printer::SendProgress &) {
-            if (search)
-                *found = search();
-        },
-        [this, found](std::exception_ptr thrown) {
-            if (thrown || WorkCancelled()) {
-                SetDlgItemText(IDC_RESULT, QStringLiteral("The search was cancelled."));
-                return;
-            }
-            ShowSearch(*found);
-        });
+    SearchBeside(*this, IDC_RESULT, m_services.searchNetwork,
+                 [this](const tasks::NetworkSearch &search) { ShowSearch(search); });
 }
 
 void CPortSetupDlg::ShowSearch(const tasks::NetworkSearch &search)

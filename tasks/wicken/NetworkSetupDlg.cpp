@@ -3,9 +3,8 @@
 #include "CommonControls.h"
 #include "NetworkSetupTemplate.h"
 #include "PortConfirmation.h"
+#include "SearchBeside.h"
 #include "SettingsText.h"
-
-#include <memory>
 
 namespace {
 const QString kCaption = QStringLiteral("Network configuration");
@@ -42,21 +41,7 @@ BOOL CNetworkSetupDlg::OnInitDialog()
 
 void CNetworkSetupDlg::OnSearch()
 {
-    auto found = std::make_shared<tasks::NetworkSearch>();
-    // The search has its own short time limit; a Cancel only drops what it finds.
-    RunBeside(
-        QStringLiteral("Searching the network"),
-        [search = m_search, found](const printer::Cancellation &, const printer::SendProgress &) {
-            if (search)
-                *found = search();
-        },
-        [this, found](std::exception_ptr thrown) {
-            if (thrown || WorkCancelled()) {
-                SetDlgItemText(IDC_NET_RESULT, QStringLiteral("The search was cancelled."));
-                return;
-            }
-            ShowSearch(*found);
-        });
+    SearchBeside(*this, IDC_NET_RESULT, m_search, [this](const tasks::NetworkSearch &search) { ShowSearch(search); });
 }
 
 void CNetworkSetupDlg::ShowSearch(const tasks::NetworkSearch &search)

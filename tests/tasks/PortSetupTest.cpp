@@ -25,6 +25,7 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <stdexcept>
 
 using ::testing::HasSubstr;
 
@@ -311,6 +312,19 @@ TEST_F(PortSetup, PrintersFoundOnTheNetworkJoinThePortListAndASecondSearchReplac
     });
     EXPECT_EQ(outcome.ready, 1);
     EXPECT_EQ(SavedPort(m_ini), "tcp:127.0.0.1:" + std::to_string(printer.Port()));
+}
+
+// A search that fails says so, not that it was cancelled; the dialog goes on.
+TEST_F(PortSetup, ASearchThatFailsSaysWhy)
+{
+    PortSetupServices services{printer::FindMachinePorts,
+                               []() -> tasks::NetworkSearch { throw std::runtime_error("no socket could be made"); }};
+    const Outcome outcome = RunDialog(m_ini, services, [](PortSetupDriver &user) {
+        user.Press(IDC_SEARCH);
+        EXPECT_EQ(user.Text(IDC_RESULT), "The search failed: no socket could be made");
+        EXPECT_TRUE(user.Enabled(IDC_SEARCH));
+    });
+    EXPECT_TRUE(outcome.boxes.empty());
 }
 
 TEST_F(PortSetup, CancelReturnsTheRecordAsItCame)
