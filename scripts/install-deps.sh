@@ -9,13 +9,14 @@ set -eu
 # clang-format, clang, libclang-rt-14-dev: CI's format check and fuzz targets; dpkg-dev, file,
 # man-db, desktop-file-utils, appstream, lintian: building and checking the Debian packages;
 # libqrencode-dev, libzint-dev: the QR codes and barcodes on printer-sim's receipt picture;
-# zbar-tools: zbarimg, which the tests read those symbols back with.
+# zbar-tools: zbarimg, which the tests read those symbols back with; nftables: nft, with which the
+# namespace lab loses datagrams at random (the kernel here has no netem).
 packages="cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools \
 libgtest-dev libgmock-dev libbenchmark-dev iproute2 python3 fonts-dejavu-core zlib1g-dev \
 fonts-nanum qt6-translations-l10n libpng-dev xvfb openbox xdotool x11-utils \
 clang-format clang libclang-rt-14-dev \
 dpkg-dev file man-db desktop-file-utils appstream lintian \
-libqrencode-dev libzint-dev zbar-tools $*"
+libqrencode-dev libzint-dev zbar-tools nftables $*"
 
 missing=""
 for p in $packages; do

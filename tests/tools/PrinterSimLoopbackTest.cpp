@@ -226,4 +226,45 @@ TEST(PrinterSimLoopback, SetAndCommitChangeTheNamedPrinter)
     EXPECT_EQ(sim.Stop(), 0);
 }
 
+// The program's side of two misbehaviours: copies really leave, and a restart ends by itself,
+// with no datagram to wake the printer.
+TEST(PrinterSimLoopback, RepeatsRepliesAndEndsARestartOnItsOwn)
+{
+    Udp pc;
+    SimProcess sim(SimArgs(pc, {"--reply-repeat", "3", "--restart-ms", "800"}));
+    const std::uint16_t simPort = sim.ListeningPort();
+    ASSERT_NE(simPort, 0);
+
+    pc.SendTo(simPort, lomex::MakeSearchRequest());
+    std::vector<std::vector<std::uint8_t>> copies;
+    while (const auto reply = pc.Receive(copies.size() < 3 ? kPatience : 100ms))
+        copies.push_back(reply->bytes);
+    ASSERT_EQ(copies.size(), 3u);
+    EXPECT_EQ(copies[0], copies[1]);
+    EXPECT_EQ(copies[0], copies[2]);
+
+    lomex::PrinterNetSettings wanted = lomex::DecodeReply(copies[0]);
+    wanted.port = 6001;
+    const lomex::DiscoveryPacket set = lomex::MakeSetRequest(wanted, lomex::SetRequestChannel::Network);
+    pc.SendTo(simPort, set);
+    ASSERT_TRUE(pc.Receive());
+    pc.SendTo(simPort, lomex::MakeSetCommit(set));
+    ASSERT_TRUE(sim.WaitForLine("commit "));
+
+    pc.SendTo(simPort, lomex::MakeSearchRequest());
+    const auto deaf = sim.WaitForLine("ignored ");
+    ASSERT_TRUE(deaf);
+    EXPECT_NE(deaf->find("reason=restarting"), std::string::npos) << *deaf;
+    const auto restarted = sim.WaitForLine("restarted ");
+    ASSERT_TRUE(restarted);
+    EXPECT_NE(restarted->find(" port=6001 "), std::string::npos) << *restarted;
+    EXPECT_FALSE(pc.Receive(0ms)) << "answered while restarting";
+
+    pc.SendTo(simPort, lomex::MakeSearchRequest());
+    const auto back = pc.Receive();
+    ASSERT_TRUE(back);
+    EXPECT_EQ(lomex::DecodeReply(back->bytes), wanted);
+    EXPECT_EQ(sim.Stop(), 0);
+}
+
 } // namespace

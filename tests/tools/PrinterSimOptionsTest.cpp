@@ -19,8 +19,9 @@ std::vector<std::string_view> Base()
 TEST(PrinterSimOptions, ReadsSettingsAndOptions)
 {
     auto args = Base();
-    for (std::string_view extra : {"--dhcp", "--count", "250", "--delay-ms", "40", "--oversize-first", "--listen-port",
-                                   "0", "--reply-port", "4000"})
+    for (std::string_view extra :
+         {"--dhcp", "--count", "250", "--delay-ms", "40", "--oversize-first", "--listen-port", "0", "--reply-port",
+          "4000", "--ignore-commit", "--silent-set", "--restart-ms", "1500", "--reply-repeat", "10"})
         args.push_back(extra);
     const ParsedCommandLine parsed = ParseCommandLine(args);
     ASSERT_TRUE(parsed.options) << parsed.error;
@@ -36,6 +37,10 @@ TEST(PrinterSimOptions, ReadsSettingsAndOptions)
     EXPECT_TRUE(o.oversizeFirst);
     EXPECT_EQ(o.listenPort, 0);
     EXPECT_EQ(o.replyPort, 4000);
+    EXPECT_TRUE(o.ignoreCommit);
+    EXPECT_TRUE(o.silentSet);
+    EXPECT_EQ(o.restart.count(), 1500);
+    EXPECT_EQ(o.replyRepeat, 10u);
 }
 
 TEST(PrinterSimOptions, DefaultsToTheDiscoveryPortBothWays)
@@ -46,6 +51,11 @@ TEST(PrinterSimOptions, DefaultsToTheDiscoveryPortBothWays)
     EXPECT_EQ(parsed.options->replyPort, 2918);
     EXPECT_EQ(parsed.options->count, 1u);
     EXPECT_FALSE(parsed.options->first.dhcp);
+    // A well-behaved printer unless told otherwise.
+    EXPECT_FALSE(parsed.options->ignoreCommit);
+    EXPECT_FALSE(parsed.options->silentSet);
+    EXPECT_EQ(parsed.options->restart.count(), 0);
+    EXPECT_EQ(parsed.options->replyRepeat, 1u);
 }
 
 struct BadCase {
@@ -93,7 +103,13 @@ INSTANTIATE_TEST_SUITE_P(
                     BadCase{"CountZero", {"--count", "0"}, "--count"},
                     BadCase{"CountPastLastAddress", {"--ip", "255.255.255.250", "--count", "7"}, "--count"},
                     BadCase{"UnknownOption", {"--bogus"}, "--bogus"},
-                    BadCase{"ValueMissing", {"--delay-ms"}, "--delay-ms"}),
+                    BadCase{"ValueMissing", {"--delay-ms"}, "--delay-ms"},
+                    BadCase{"ReplyRepeatZero", {"--reply-repeat", "0"}, "--reply-repeat"},
+                    BadCase{"ReplyRepeatEleven", {"--reply-repeat", "11"}, "--reply-repeat"},
+                    BadCase{"ReplyRepeatMissing", {"--reply-repeat"}, "--reply-repeat"},
+                    BadCase{"RestartNegative", {"--restart-ms", "-5"}, "--restart-ms"},
+                    BadCase{"RestartNotANumber", {"--restart-ms", "1s"}, "--restart-ms"},
+                    BadCase{"FlagWithValue", {"--silent-set=1"}, "--silent-set=1"}),
     [](const testing::TestParamInfo<BadCase> &info) { return info.param.name; });
 
 TEST(PrinterSimOptions, EachSettingIsRequired)

@@ -38,7 +38,8 @@ std::string UsageText()
 {
     return "usage: printer-sim --ip A.B.C.D --subnet A.B.C.D --gateway A.B.C.D --mac XX:XX:XX:XX:XX:XX\n"
            "                   --port N [--dhcp] [--count N] [--delay-ms MS] [--oversize-first]\n"
-           "                   [--listen-port N] [--reply-port N]\n"
+           "                   [--listen-port N] [--reply-port N] [--ignore-commit] [--silent-set]\n"
+           "                   [--restart-ms MS] [--reply-repeat N]\n"
            "\n"
            "A simulated printer on the discovery port. It answers a search request, answers a\n"
            "set request naming its MAC, applies the settings on the matching commit and ignores\n"
@@ -51,6 +52,10 @@ std::string UsageText()
            "  --oversize-first  send a datagram longer than 35 bytes ahead of each search reply\n"
            "  --listen-port N   port to listen on (default 2918; 0 picks a free one)\n"
            "  --reply-port N    requester's port that answers go to (default 2918)\n"
+           "  --ignore-commit   answer set requests but never apply a commit\n"
+           "  --silent-set      take a set request without answering it; still apply its commit\n"
+           "  --restart-ms MS   after applying a commit, the printer answers nothing for MS\n"
+           "  --reply-repeat N  send each search reply N times (1..10, default 1)\n"
            "\n"
            "printer-sim escpos --help: the simulated ESC/POS printer.\n";
 }
@@ -82,6 +87,7 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string_view> &args)
         };
     };
     unsigned long delayMs = 0;
+    unsigned long restartMs = 0;
     const std::map<std::string_view, Setter> valued{
         {"--ip", address(options.first.ip)},
         {"--subnet", address(options.first.subnet)},
@@ -98,6 +104,8 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string_view> &args)
         {"--delay-ms", number(delayMs, 600000)},
         {"--listen-port", number(options.listenPort, 65535)},
         {"--reply-port", number(options.replyPort, 65535)},
+        {"--restart-ms", number(restartMs, 600000)},
+        {"--reply-repeat", number(options.replyRepeat, kMaxReplyRepeat)},
     };
     const char *const required[] = {"--ip", "--subnet", "--gateway", "--mac", "--port"};
 
@@ -112,6 +120,10 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string_view> &args)
             options.first.dhcp = true;
         } else if (arg == "--oversize-first") {
             options.oversizeFirst = true;
+        } else if (arg == "--ignore-commit") {
+            options.ignoreCommit = true;
+        } else if (arg == "--silent-set") {
+            options.silentSet = true;
         } else if (const auto it = valued.find(arg); it != valued.end()) {
             if (i + 1 == args.size())
                 return fail(std::string(arg) + ": value missing");
@@ -128,11 +140,14 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string_view> &args)
     }
     if (options.count == 0)
         return fail("--count: must be at least 1");
+    if (options.replyRepeat == 0)
+        return fail("--reply-repeat: must be at least 1");
     if (ToNumber(options.first.ip) + options.count - 1 > 0xFFFFFFFFull)
         return fail("--count: runs past the last IP address");
     if (ToNumber(options.first.mac) + options.count - 1 > 0xFFFFFFFFFFFFull)
         return fail("--count: runs past the last MAC address");
     options.delay = std::chrono::milliseconds(delayMs);
+    options.restart = std::chrono::milliseconds(restartMs);
     result.options = options;
     return result;
 }

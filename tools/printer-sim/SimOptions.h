@@ -22,6 +22,12 @@ struct SimOptions {
     bool oversizeFirst = false;
     std::uint16_t listenPort = lomex::kDiscoveryPort; // 0: any free port (loopback tests)
     std::uint16_t replyPort = lomex::kDiscoveryPort;  // the requester's port that replies go to
+
+    // Printers that misbehave the way the search and the change must survive.
+    bool ignoreCommit = false;            // answers a set request, never applies its commit
+    bool silentSet = false;               // takes a set request without answering it
+    std::chrono::milliseconds restart{0}; // deaf for this long after applying a commit
+    unsigned replyRepeat = 1;             // copies of each search reply
 };
 
 struct ParsedCommandLine {
@@ -29,6 +35,8 @@ struct ParsedCommandLine {
     bool help = false;
     std::string error; // names the bad argument
 };
+
+inline constexpr unsigned kMaxReplyRepeat = 10;
 
 ParsedCommandLine ParseCommandLine(const std::vector<std::string_view> &args);
 std::string UsageText();

@@ -48,7 +48,8 @@ std::string DescribeSettings(const lomex::PrinterNetSettings &s)
 }
 
 SimPrinters::SimPrinters(const SimOptions &options)
-    : m_oversizeFirst(options.oversizeFirst), m_replyPort(options.replyPort)
+    : m_oversizeFirst(options.oversizeFirst), m_replyPort(options.replyPort), m_ignoreCommit(options.ignoreCommit),
+      m_silentSet(options.silentSet), m_restart(options.restart), m_replyRepeat(options.replyRepeat)
 {
     m_printers.reserve(options.count);
     for (unsigned i = 0; i < options.count; ++i) {
@@ -61,7 +62,7 @@ SimPrinters::SimPrinters(const SimOptions &options)
     }
 }
 
-Handling SimPrinters::Handle(const Received &datagram)
+Handling SimPrinters::Handle(const Received &datagram, SimClock::time_point now)
 {
     const std::string peer = lomex::FormatAddress(datagram.sender) + ":" + lomex::FormatPort(datagram.senderPort);
     if (IsOwnAddress(datagram.sender))
@@ -80,19 +81,21 @@ Handling SimPrinters::Handle(const Received &datagram)
 
     switch (static_cast<lomex::DiscoveryCommand>(packet.command())) {
     case lomex::DiscoveryCommand::SearchRequest:
-        return Search(packet, peer);
+        return Search(peer, now);
     case lomex::DiscoveryCommand::SetRequest:
-        return Set(packet, peer);
+        return Set(packet, peer, now);
     case lomex::DiscoveryCommand::SetCommit:
-        return Commit(packet, peer);
+        return Commit(packet, peer, now);
     default:
         // Other printers' replies land here: they never carry a request's command.
         return {Ignored(peer, "not-a-request"), {}};
     }
 }
 
-Handling SimPrinters::Search(const lomex::DiscoveryPacket &, const std::string &peer)
+Handling SimPrinters::Search(const std::string &peer, SimClock::time_point now)
 {
+    if (std::all_of(m_printers.begin(), m_printers.end(), [now](const Printer &p) { return IsRestarting(p, now); }))
+        return {Ignored(peer, "restarting"), {}};
     Handling handling{"search from=" + peer, {}};
     const std::string to = Destination(peer);
     if (m_oversizeFirst) {
@@ -101,38 +104,88 @@ Handling SimPrinters::Search(const lomex::DiscoveryPacket &, const std::string &
                          " bytes=" + std::to_string(kOversizeLength);
         handling.answers.push_back(std::move(oversize));
     }
-    for (const Printer &printer : m_printers)
-        handling.answers.push_back(Reply(printer, kSearchReplyCommand, "reply to=" + to));
+    for (const Printer &printer : m_printers) {
+        if (IsRestarting(printer, now))
+            continue;
+        const Answer reply = Reply(printer, kSearchReplyCommand, "reply to=" + to);
+        handling.answers.push_back(reply);
+        // The copies follow at once and say which copy they are.
+        for (unsigned copy = 2; copy <= m_replyRepeat; ++copy) {
+            handling.answers.push_back(reply);
+            handling.answers.back().event += " repeat=" + std::to_string(copy);
+        }
+    }
     return handling;
 }
 
-Handling SimPrinters::Set(const lomex::DiscoveryPacket &request, const std::string &peer)
+Handling SimPrinters::Set(const lomex::DiscoveryPacket &request, const std::string &peer, SimClock::time_point now)
 {
     const lomex::PrinterNetSettings wanted = lomex::DecodeReply(request.bytes);
     Printer *printer = FindByMac(wanted.mac);
     if (printer == nullptr)
         return {Ignored(peer, "other-mac"), {}};
+    if (IsRestarting(*printer, now))
+        return {Ignored(peer, "restarting"), {}};
     printer->pendingSet = request;
     Handling handling{"set from=" + peer + " " + DescribeSettings(wanted), {}};
-    handling.answers.push_back(Reply(*printer, kSetReplyCommand, "set-reply to=" + Destination(peer)));
+    if (m_silentSet)
+        handling.event += " unanswered";
+    else
+        handling.answers.push_back(Reply(*printer, kSetReplyCommand, "set-reply to=" + Destination(peer)));
     return handling;
 }
 
-Handling SimPrinters::Commit(const lomex::DiscoveryPacket &commit, const std::string &peer)
+Handling SimPrinters::Commit(const lomex::DiscoveryPacket &commit, const std::string &peer, SimClock::time_point now)
 {
     const lomex::PrinterNetSettings wanted = lomex::DecodeReply(commit.bytes);
     Printer *printer = FindByMac(wanted.mac);
     if (printer == nullptr)
         return {Ignored(peer, "other-mac"), {}};
+    if (IsRestarting(*printer, now))
+        return {Ignored(peer, "restarting"), {}};
     // A commit counts only as the exact echo of the set request this printer took.
     if (!printer->pendingSet || lomex::MakeSetCommit(*printer->pendingSet) != commit)
         return {Ignored(peer, "no-matching-set"), {}};
+    if (m_ignoreCommit)
+        return {Ignored(peer, "ignore-commit"), {}};
     printer->pendingSet.reset();
     const std::uint8_t modelCode = printer->settings.modelCode;
     printer->settings = wanted;
     printer->settings.modelCode = modelCode;
     // The printer restarts with its new settings; it answers nothing.
-    return {"commit from=" + peer + " applied " + DescribeSettings(printer->settings), {}};
+    std::string event = "commit from=" + peer + " applied " + DescribeSettings(printer->settings);
+    if (m_restart.count() > 0) {
+        printer->restartEnds = now + m_restart;
+        event += " restart-ms=" + std::to_string(m_restart.count());
+    }
+    return {event, {}};
+}
+
+std::optional<SimClock::time_point> SimPrinters::NextRestartEnd() const
+{
+    std::optional<SimClock::time_point> next;
+    for (const Printer &printer : m_printers) {
+        if (printer.restartEnds && (!next || *printer.restartEnds < *next))
+            next = printer.restartEnds;
+    }
+    return next;
+}
+
+std::vector<std::string> SimPrinters::EndRestarts(SimClock::time_point now)
+{
+    std::vector<std::string> events;
+    for (Printer &printer : m_printers) {
+        if (printer.restartEnds && !IsRestarting(printer, now)) {
+            printer.restartEnds.reset();
+            events.push_back("restarted " + DescribeSettings(printer.settings));
+        }
+    }
+    return events;
+}
+
+bool SimPrinters::IsRestarting(const Printer &printer, SimClock::time_point now)
+{
+    return printer.restartEnds && now < *printer.restartEnds;
 }
 
 SimPrinters::Printer *SimPrinters::FindByMac(const lomex::MacBytes &mac)

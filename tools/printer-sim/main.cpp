@@ -62,10 +62,13 @@ private:
     platform::posix::UniqueFd m_fd;
 };
 
-// The next answer's due time, or no deadline when none waits.
-platform::posix::Deadline NextDue(const std::deque<PendingAnswer> &pending)
+// The next answer's due time or the end of a restart, whichever comes first; no deadline when neither waits.
+platform::posix::Deadline NextWake(const std::deque<PendingAnswer> &pending, const printersim::SimPrinters &printers)
 {
-    return pending.empty() ? platform::posix::kNoDeadline : pending.front().due;
+    platform::posix::Deadline next = pending.empty() ? platform::posix::kNoDeadline : pending.front().due;
+    if (const auto restartEnd = printers.NextRestartEnd())
+        next = std::min(next, *restartEnd);
+    return next;
 }
 
 int Run(const printersim::SimOptions &options)
@@ -96,7 +99,7 @@ int Run(const printersim::SimOptions &options)
     std::deque<PendingAnswer> pending;
     for (;;) {
         pollfd fds[2] = {{socket.Fd(), POLLIN, 0}, {signals.Fd(), POLLIN, 0}};
-        const auto [ready, pollError] = platform::posix::PollUntil(fds, NextDue(pending));
+        const auto [ready, pollError] = platform::posix::PollUntil(fds, NextWake(pending, printers));
         if (pollError != 0) {
             std::fprintf(stderr, "printer-sim: poll: %s\n", std::strerror(pollError));
             return 1;
@@ -105,6 +108,8 @@ int Run(const printersim::SimOptions &options)
             PrintEvent("stopped");
             return 0;
         }
+        for (const std::string &event : printers.EndRestarts(Clock::now()))
+            PrintEvent(event);
         if (ready > 0 && (fds[0].revents & POLLIN) != 0) {
             // One datagram waits, so this returns at once; the next waits for the next poll.
             std::array<std::uint8_t, lomex::kDiscoveryPacketSize + 1> buffer{};
@@ -113,7 +118,7 @@ int Run(const printersim::SimOptions &options)
                 const lomex::DatagramInfo &d = got.datagram;
                 const std::size_t kept = std::min(d.length, buffer.size());
                 printersim::Handling handling =
-                    printers.Handle({{buffer.data(), kept}, d.truncated, d.sender, d.senderPort});
+                    printers.Handle({{buffer.data(), kept}, d.truncated, d.sender, d.senderPort}, Clock::now());
                 PrintEvent(handling.event);
                 const auto due = Clock::now() + options.delay;
                 for (auto &answer : handling.answers)
