@@ -73,4 +73,25 @@ PrinterNetSettings DecodeReply(std::span<const std::uint8_t> received)
     return settings;
 }
 
+bool IsPrinterReply(std::span<const std::uint8_t> received)
+{
+    using namespace packet_offset;
+    if (received.size() != kDiscoveryPacketSize || received[kHeader] != kPacketHeaderByte ||
+        received[kHeader + 1] != kPacketHeaderByte || received[kTrailer] != kPacketTrailerByte ||
+        received[kTrailer + 1] != kPacketTrailerByte) {
+        return false;
+    }
+    switch (static_cast<DiscoveryCommand>(received[kCommand])) {
+    case DiscoveryCommand::SearchRequest:
+    case DiscoveryCommand::SetRequest:
+    case DiscoveryCommand::SetCommit:
+    case DiscoveryCommand::UsbSetRequest:
+        return false;
+    }
+    const auto mac = received.subspan(kMac, 6);
+    const bool allZero = std::all_of(mac.begin(), mac.end(), [](std::uint8_t b) { return b == 0; });
+    // The lowest bit of the first byte marks a group address; the broadcast address is one too.
+    return !allZero && (mac[0] & 0x01) == 0;
+}
+
 } // namespace lomex

@@ -65,4 +65,9 @@ DiscoveryPacket MakeSetCommit(const DiscoveryPacket &setRequest);
 // ones read as 0 and bytes past the 35th are ignored.
 PrinterNetSettings DecodeReply(std::span<const std::uint8_t> received);
 
+// What a search lists: exactly 35 bytes, framed, not a request of the module's own kinds (another
+// PC's search, set or commit carries those), with a MAC that names one station (not all zeros,
+// not a broadcast or multicast address). A printer may answer with any other command byte.
+bool IsPrinterReply(std::span<const std::uint8_t> received);
+
 } // namespace lomex

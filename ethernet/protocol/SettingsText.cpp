@@ -160,7 +160,9 @@ std::optional<Ipv4Bytes> ParseStrictAddress(std::string_view text)
         unsigned value = 0;
         const char *end = field.data() + field.size();
         const auto [ptr, error] = std::from_chars(field.data(), end, value);
-        if (field.empty() || field.size() > 3 || error != std::errc{} || ptr != end || value > 255) {
+        // A leading zero is refused: other tools read 010 as octal 8, so its meaning is unclear.
+        const bool leadingZero = field.size() > 1 && field.front() == '0';
+        if (field.empty() || field.size() > 3 || leadingZero || error != std::errc{} || ptr != end || value > 255) {
             return std::nullopt;
         }
         bytes[i] = static_cast<std::uint8_t>(value);

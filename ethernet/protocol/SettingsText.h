@@ -31,8 +31,8 @@ Ipv4Bytes ParseDottedAddress(std::string_view text);
 MacBytes ParseMacText(std::string_view text);
 
 // Strict forms for text typed on a command line, where no dialog control shapes it: exactly four
-// numbers 0..255 of one to three digits joined by '.', and six pairs of hexadecimal digits (either
-// case) joined by ':'. Anything else gives nothing.
+// numbers 0..255 of one to three digits without a leading zero joined by '.', and six pairs of hexadecimal digits
+// (either case) joined by ':'. Anything else gives nothing.
 std::optional<Ipv4Bytes> ParseStrictAddress(std::string_view text);
 std::optional<MacBytes> ParseStrictMac(std::string_view text);
 

@@ -146,3 +146,44 @@ TEST(UsbFrames, SearchFrameSetHeaderAndPrinterCommands)
     EXPECT_THAT(kEscInitialize, ElementsAreArray({0x1B, 0x40}));
     EXPECT_THAT(kGsTransmitVersion, ElementsAreArray({0x1D, 0x49, 0x41}));
 }
+
+// Only a printer's answer makes a row: what another PC sends on the port, and anything cut, long
+// or unframed, does not.
+TEST(DiscoveryPacket, PrinterReplyIsFramedFullLengthWithAStationMac)
+{
+    PrinterNetSettings settings;
+    settings.mac = {0x00, 0x1A, 0x2B, 0x3C, 0x4D, 0x5E};
+    DiscoveryPacket reply = MakeSetRequest(settings, SetRequestChannel::Network);
+    reply.bytes[2] = 0x01;
+    const std::vector<std::uint8_t> good = Bytes(reply);
+    EXPECT_TRUE(IsPrinterReply(good));
+
+    struct Change {
+        const char *what;
+        std::size_t offset;
+        std::uint8_t value;
+    };
+    for (const Change change :
+         {Change{"header", 0, 0xAB}, Change{"header", 1, 0x00}, Change{"trailer", 33, 0x54},
+          Change{"trailer", 34, 0x00}, Change{"search request", 2, 0x00}, Change{"set request", 2, 0x02},
+          Change{"commit", 2, 0x04}, Change{"usb set", 2, 0x32}, Change{"multicast MAC", 15, 0x01}}) {
+        std::vector<std::uint8_t> bytes = good;
+        bytes[change.offset] = change.value;
+        EXPECT_FALSE(IsPrinterReply(bytes)) << change.what;
+    }
+    for (const std::uint8_t fill : {0x00, 0xFF}) { // no MAC, the broadcast MAC
+        std::vector<std::uint8_t> bytes = good;
+        std::fill(bytes.begin() + 15, bytes.begin() + 21, fill);
+        EXPECT_FALSE(IsPrinterReply(bytes)) << int{fill};
+    }
+    for (const std::size_t length : {0, 1, 5, 34, 36}) {
+        std::vector<std::uint8_t> bytes = good;
+        bytes.resize(length, 0x55);
+        EXPECT_FALSE(IsPrinterReply(bytes)) << length << " bytes";
+    }
+    for (const std::uint8_t command : {0x01, 0x03, 0x05, 0x31, 0xFF}) { // a printer may answer with any other
+        std::vector<std::uint8_t> bytes = good;
+        bytes[2] = command;
+        EXPECT_TRUE(IsPrinterReply(bytes)) << int{command};
+    }
+}

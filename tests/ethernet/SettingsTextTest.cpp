@@ -114,7 +114,7 @@ TEST(SettingsText, StrictFormsTakeOnlyWellFormedText)
     EXPECT_EQ(ParseStrictAddress("192.168.0.10"), (Ipv4Bytes{192, 168, 0, 10}));
     EXPECT_EQ(ParseStrictAddress("0.0.0.255"), (Ipv4Bytes{0, 0, 0, 255}));
     for (const char *bad : {"", "192.168.0", "1.2.3.4.5", "1.2.3.256", "1.2.3.0010", "1.2..4", "+1.2.3.4", " 1.2.3.4",
-                            "1.2.3.4 ", "a.b.c.d"}) {
+                            "1.2.3.4 ", "a.b.c.d", "010.200.9.9", "10.00.9.9"}) {
         EXPECT_FALSE(ParseStrictAddress(bad)) << '"' << bad << '"';
     }
     EXPECT_EQ(ParseStrictMac("00:1a:2B:3c:4D:5e"), (MacBytes{0x00, 0x1A, 0x2B, 0x3C, 0x4D, 0x5E}));
