@@ -6,9 +6,7 @@
 #include <ifaddrs.h>
 #include <memory>
 #include <net/if.h>
-#include <netdb.h>
 #include <netinet/in.h>
-#include <unistd.h>
 
 namespace lomex {
 namespace {
@@ -25,9 +23,6 @@ Ipv4Bytes FromSockaddr(const sockaddr *address)
 
 struct IfaddrsFree {
     void operator()(ifaddrs *list) const { ::freeifaddrs(list); }
-};
-struct AddrinfoFree {
-    void operator()(addrinfo *list) const { ::freeaddrinfo(list); }
 };
 
 } // namespace
@@ -56,29 +51,9 @@ std::vector<Ipv4Interface> ListIpv4Interfaces()
     return interfaces;
 }
 
-std::vector<Ipv4Bytes> HostNameAddresses()
-{
-    std::array<char, 256> name{};
-    std::strcpy(name.data(), "localhost");
-    if (::gethostname(name.data(), name.size()) != 0) {
-        std::strcpy(name.data(), "localhost");
-    }
-    name.back() = '\0';
-
-    addrinfo hints{};
-    hints.ai_family = AF_INET;
-    hints.ai_socktype = SOCK_DGRAM;
-    addrinfo *raw = nullptr;
-    if (::getaddrinfo(name.data(), nullptr, &hints, &raw) != 0 || raw == nullptr) {
-        return {};
-    }
-    const std::unique_ptr<addrinfo, AddrinfoFree> list(raw);
-    return {FromSockaddr(list->ai_addr)};
-}
-
 std::vector<Ipv4Bytes> OwnIpv4Addresses()
 {
-    std::vector<Ipv4Bytes> own = HostNameAddresses();
+    std::vector<Ipv4Bytes> own;
     for (const Ipv4Interface &item : ListIpv4Interfaces()) {
         if (std::find(own.begin(), own.end(), item.address) == own.end()) {
             own.push_back(item.address);
@@ -104,6 +79,14 @@ std::vector<BroadcastRoute> BroadcastRoutes(const std::vector<Ipv4Interface> &in
         }
     }
     return routes;
+}
+
+std::vector<Ipv4Interface> InterfacesNamed(std::vector<Ipv4Interface> interfaces, const std::string &name)
+{
+    if (!name.empty()) {
+        std::erase_if(interfaces, [&name](const Ipv4Interface &item) { return item.name != name; });
+    }
+    return interfaces;
 }
 
 } // namespace lomex

@@ -19,12 +19,8 @@ struct Ipv4Interface {
 // One IPv4 address of an interface per entry, as getifaddrs reports them.
 std::vector<Ipv4Interface> ListIpv4Interfaces();
 
-// The first IPv4 address the host name resolves to ("localhost" when the name
-// cannot be read); nothing when it does not resolve.
-std::vector<Ipv4Bytes> HostNameAddresses();
-
-// Every IPv4 address of this machine: its interfaces' and the host name's.
-// A datagram from one of them is this machine's own.
+// Every IPv4 address of this machine's interfaces: a datagram from one of them is this machine's
+// own. The interfaces are read, not the host name looked up, which can wait on a name server.
 std::vector<Ipv4Bytes> OwnIpv4Addresses();
 
 struct BroadcastRoute {
@@ -36,5 +32,8 @@ struct BroadcastRoute {
 // up and can broadcast, once each (its first address as the source). Empty for
 // any other destination, which takes the routing table's one way.
 std::vector<BroadcastRoute> BroadcastRoutes(const std::vector<Ipv4Interface> &interfaces, const Ipv4Bytes &destination);
+
+// The interfaces of that name only (all of them for an empty name).
+std::vector<Ipv4Interface> InterfacesNamed(std::vector<Ipv4Interface> interfaces, const std::string &name);
 
 } // namespace lomex

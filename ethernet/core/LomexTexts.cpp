@@ -50,6 +50,12 @@ constexpr std::array kTexts = {
             true,
             {platform::kIntegerRequiredMessage, ""},
             {platform::kIntegerRequiredMessage, ""}},
+    TextRow{TextId::SearchFailed, false, {"", "에러"}, {"", "Notice"}},
+    TextRow{TextId::ListCut, false, {"", "알림"}, {"", "Notice"}},
+    TextRow{TextId::ChangeRefused, false, {"", "에러"}, {"", "Notice"}},
+    TextRow{TextId::ChangeWarning, false, {"", "질문"}, {"", "Notice"}},
+    TextRow{TextId::ChangeUnconfirmed, false, {"", "알림"}, {"", "Notice"}},
+    TextRow{TextId::ChangeFailed, false, {"", "에러"}, {"", "Notice"}},
 };
 
 const TextRow &RowFor(TextId id)

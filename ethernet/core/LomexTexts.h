@@ -21,10 +21,17 @@ enum class TextId : std::uint8_t {
     SocketError,
     SystemErrorFramework,
     IntegerRequired,
+    // A sentence made at the time, in the dialog's box under the caption of the language.
+    SearchFailed,      // the search could not run (the port is taken, no interface)
+    ListCut,           // more printers answered than the list holds
+    ChangeRefused,     // settings that would leave the printer unreachable; nothing was sent
+    ChangeWarning,     // a question: another printer has that MAC or that address
+    ChangeUnconfirmed, // the settings went out, but the printer did not confirm them
+    ChangeFailed,      // the change could not be made; nothing or not all was sent
 };
 
 struct LocalizedText {
-    std::string_view text;
+    std::string_view text;    // empty for the sentences made at the time
     std::string_view caption; // empty for the framework box, which shows the application name
 };
 

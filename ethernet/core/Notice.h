@@ -39,13 +39,18 @@ public:
     NoticeLog(Language language, NoticeCallback onNotice) : m_language(language), m_onNotice(std::move(onNotice)) {}
 
     void Show(TextId id);
+    // A notice whose text is made at the time (English in every language), the id's caption.
+    void ShowSentence(TextId id, std::string text);
     // Records the question, then asks it; no callback counts as No.
     bool Ask(TextId id, const ConfirmCallback &confirm);
+    bool AskSentence(TextId id, std::string text, const ConfirmCallback &confirm);
 
     const std::vector<Notice> &notices() const { return m_notices; }
     std::vector<Notice> Take() { return std::move(m_notices); }
 
 private:
+    void Raise(Notice notice);
+
     Language m_language;
     NoticeCallback m_onNotice;
     std::vector<Notice> m_notices;

@@ -1,6 +1,7 @@
 #include "PrinterSearch.h"
 
 #include "DiscoveryChannel.h"
+#include "ReplyCollector.h"
 #include "UsbPrinterLink.h"
 
 namespace lomex {
@@ -20,23 +21,48 @@ void RowAdded(const SetupContext &context, const PrinterNetSettings &row)
     }
 }
 
+std::string CutText(int cap)
+{
+    return "More printers answered than the list holds: it shows the first " + std::to_string(cap) + ".";
+}
+
 } // namespace
 
-std::vector<PrinterNetSettings> SearchNetwork(SetupContext &context, NoticeLog &notices)
+NetworkSearchResult SearchNetwork(SetupContext &context, NoticeLog &notices)
 {
-    std::vector<PrinterNetSettings> rows;
+    NetworkSearchResult result;
+    PrinterRows rows(static_cast<std::size_t>(std::max(0, context.constants.maxRows)));
     {
-        DiscoveryChannel channel(context.constants, SetupReporting::Search, notices);
-        channel.Send(MakeSearchRequest());
+        DiscoveryChannel channel(context.constants, SetupReporting::Search, notices, context.cancelled);
         ListEmptied(context);
-        int datagramsLeft = context.constants.maxDatagrams;
-        while (const std::optional<Reply> reply = channel.NextReply(datagramsLeft)) {
-            rows.push_back(DecodeReply(reply->bytes));
-            RowAdded(context, rows.back());
+        if (!channel.Failure().empty()) {
+            result.failure = channel.Failure();
+            notices.ShowSentence(TextId::SearchFailed, result.failure);
+            return result;
         }
-        notices.Show(TextId::SearchComplete);
+        const CollectedReplies collected = CollectReplies(
+            channel, context.constants, rows, [&context](const PrinterRows::Taken &taken, const FoundPrinter &row) {
+                if (taken.added) {
+                    RowAdded(context, row.settings);
+                } else if (context.onRowUpdated) {
+                    context.onRowUpdated(taken.index, row.settings);
+                }
+            });
+        result.skipped = collected.skipped;
+        result.truncated = rows.Truncated();
+        if (!collected.requestSent) {
+            result.failure = "The search request could not be sent on any network: check this PC's network "
+                             "connection and try again.";
+            notices.ShowSentence(TextId::SearchFailed, result.failure);
+        } else {
+            if (result.truncated) {
+                notices.ShowSentence(TextId::ListCut, CutText(context.constants.maxRows));
+            }
+            notices.Show(TextId::SearchComplete);
+        }
     } // the sockets close before the command returns
-    return rows;
+    result.rows = rows.TakeRows();
+    return result;
 }
 
 SearchOutcome SearchPrinters(SetupContext &context)
@@ -51,15 +77,20 @@ SearchOutcome SearchPrinters(SetupContext &context)
         outcome.listEmptied = true;
         ListEmptied(context);
         if (const std::optional<PrinterNetSettings> row = SearchUsbPrinter(context)) {
-            outcome.rows.push_back(*row);
+            outcome.rows.push_back({*row, {}, {}});
             RowAdded(context, *row);
         }
         notices.Show(TextId::SearchComplete);
         break;
-    case UsbLinkState::UsbAbsent:
+    case UsbLinkState::UsbAbsent: {
         outcome.listEmptied = true;
-        outcome.rows = SearchNetwork(context, notices);
+        NetworkSearchResult result = SearchNetwork(context, notices);
+        outcome.rows = std::move(result.rows);
+        outcome.skipped = result.skipped;
+        outcome.truncated = result.truncated;
+        outcome.failure = std::move(result.failure);
         break;
+    }
     }
     outcome.notices = notices.Take();
     return outcome;

@@ -7,6 +7,8 @@
 #include "UsbLink.h"
 #include "WaitClock.h"
 
+#include <atomic>
+#include <cstddef>
 #include <functional>
 
 namespace lomex {
@@ -25,6 +27,10 @@ struct SetupContext {
     // a dialog's list is filled before the search-complete notice shows.
     std::function<void()> onListEmptied{};
     std::function<void(const PrinterNetSettings &row)> onRow{};
+    // A printer answered again: its row shows the latest answer.
+    std::function<void(std::size_t index, const PrinterNetSettings &row)> onRowUpdated{};
+    // Optional: set from another thread, it ends a search's or a change's network waits early.
+    const std::atomic<bool> *cancelled = nullptr;
 };
 
 } // namespace lomex

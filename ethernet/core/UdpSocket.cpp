@@ -1,5 +1,6 @@
 #include "UdpSocket.h"
 
+#include "PollUntil.h"
 #include "RetryOnInterrupt.h"
 
 #include <arpa/inet.h>
@@ -73,6 +74,11 @@ int UdpSocket::SetReceiveTimeout(std::chrono::milliseconds timeout)
     return Retry([&] { return ::setsockopt(m_fd.Get(), SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv); });
 }
 
+int UdpSocket::ReportArrivalInterface()
+{
+    return SetIntOption(m_fd.Get(), IPPROTO_IP, IP_PKTINFO, 1);
+}
+
 int UdpSocket::SetReceiveBuffer(int bytes)
 {
     if (SetIntOption(m_fd.Get(), SOL_SOCKET, SO_RCVBUFFORCE, bytes) == 0) {
@@ -129,13 +135,43 @@ int UdpSocket::SendOutOf(std::span<const std::uint8_t> bytes, const Ipv4Bytes &a
 
 ReceiveResult UdpSocket::Receive(std::span<std::uint8_t> buffer)
 {
+    return ReceiveWith(buffer, 0);
+}
+
+ReceiveResult UdpSocket::ReceiveBefore(std::span<std::uint8_t> buffer, std::chrono::steady_clock::time_point deadline)
+{
+    const platform::posix::WaitResult waited = platform::posix::WaitFor(m_fd.Get(), POLLIN, deadline);
+    ReceiveResult result;
+    if (waited.error != 0) {
+        result.error = waited.error;
+        return result;
+    }
+    if (waited.revents == 0) {
+        result.status = ReceiveStatus::TimedOut;
+        result.error = EAGAIN;
+        return result;
+    }
+    // Readable, or an error is pending: either way the call returns at once.
+    return ReceiveWith(buffer, MSG_DONTWAIT);
+}
+
+ReceiveResult UdpSocket::ReceiveWith(std::span<std::uint8_t> buffer, int flags)
+{
     ReceiveResult result;
     sockaddr_in from{};
+    iovec iov{buffer.data(), buffer.size()};
+    alignas(cmsghdr) unsigned char control[CMSG_SPACE(sizeof(in_pktinfo))]{};
+    msghdr message{};
     const ssize_t got = platform::posix::RetryOnInterrupt([&] {
-        socklen_t fromLength = sizeof from;
+        message = msghdr{};
+        message.msg_name = &from;
+        message.msg_namelen = sizeof from;
+        message.msg_iov = &iov;
+        message.msg_iovlen = 1;
+        message.msg_control = control;
+        message.msg_controllen = sizeof control;
         // MSG_TRUNC makes the call report the datagram's real length.
-        return ::recvfrom(m_fd.Get(), buffer.data(), buffer.size(), MSG_TRUNC, reinterpret_cast<sockaddr *>(&from),
-                          &fromLength);
+        return ::recvmsg(m_fd.Get(), &message, MSG_TRUNC | flags);
     });
     if (got >= 0) {
         result.status = ReceiveStatus::Datagram;
@@ -143,6 +179,13 @@ ReceiveResult UdpSocket::Receive(std::span<std::uint8_t> buffer)
         result.datagram.truncated = result.datagram.length > buffer.size();
         result.datagram.sender = FromInAddr(from.sin_addr);
         result.datagram.senderPort = ntohs(from.sin_port);
+        for (cmsghdr *header = CMSG_FIRSTHDR(&message); header != nullptr; header = CMSG_NXTHDR(&message, header)) {
+            if (header->cmsg_level == IPPROTO_IP && header->cmsg_type == IP_PKTINFO) {
+                in_pktinfo info{};
+                std::memcpy(&info, CMSG_DATA(header), sizeof info);
+                result.datagram.interfaceIndex = static_cast<unsigned>(info.ipi_ifindex);
+            }
+        }
         return result;
     }
     const int error = errno;

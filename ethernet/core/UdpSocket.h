@@ -16,6 +16,7 @@ struct DatagramInfo {
     bool truncated = false;
     Ipv4Bytes sender{};
     std::uint16_t senderPort = 0;
+    unsigned interfaceIndex = 0; // the interface it arrived on; 0 when not asked for or not known
 };
 
 enum class ReceiveStatus : std::uint8_t { Datagram, TimedOut, Failed };
@@ -40,6 +41,8 @@ public:
     int BindAny(std::uint16_t port);
     int Bind(const Ipv4Bytes &address, std::uint16_t port);
     int SetReceiveTimeout(std::chrono::milliseconds timeout);
+    // Makes each receive report the interface the datagram arrived on.
+    int ReportArrivalInterface();
     // Asks for at least `bytes` of receive buffer, past the administrator's cap
     // where the process may.
     int SetReceiveBuffer(int bytes);
@@ -52,8 +55,12 @@ public:
     // Waits for one datagram (up to the receive time-out); a longer one is
     // reported with its full length and `truncated` set.
     ReceiveResult Receive(std::span<std::uint8_t> buffer);
+    // As Receive, but waits only until the deadline (TimedOut after it), whatever the time-out.
+    ReceiveResult ReceiveBefore(std::span<std::uint8_t> buffer, std::chrono::steady_clock::time_point deadline);
 
 private:
+    ReceiveResult ReceiveWith(std::span<std::uint8_t> buffer, int flags);
+
     platform::posix::UniqueFd m_fd;
 };
 

@@ -5,6 +5,7 @@
 #include "PrinterSearch.h"
 #include "SettingsChange.h"
 #include "SettingsText.h"
+#include "WorkBeside.h"
 
 #include "CommonControls.h"
 #include "Language.h"
@@ -94,15 +95,26 @@ LRESULT CEth2_SetUp::OnNcHitTest(QPoint)
     return HTCAPTION;
 }
 
+// Everything the core shows or asks runs on the window's thread; the core itself runs beside it.
 lomex::SetupContext CEth2_SetUp::MakeContext(BusyCursor &busy)
 {
     lomex::SetupContext context{*m_services.link, *m_services.clock, m_services.constants};
     // The dialog layer's language identifier is the one rule for every text the module shows.
     context.language = lomex::LanguageFromLangId(GetSystemDefaultLangID());
     context.window = this;
-    context.onNotice = [this, &busy](const lomex::Notice &notice) { ShowNotice(notice, busy); };
-    context.onListEmptied = [this] { m_listPrinters.DeleteAllItems(); };
-    context.onRow = [this](const lomex::PrinterNetSettings &row) { AddPrinterRow(row); };
+    context.cancelled = &m_cancel;
+    context.onNotice = [this, &busy](const lomex::Notice &notice) {
+        // A search the user broke off by closing the dialog ends without its boxes.
+        const bool searchEnd = notice.id == lomex::TextId::SearchComplete || notice.id == lomex::TextId::ListCut;
+        if (!(m_cancel && searchEnd)) {
+            OnWindowThread(this, [&] { ShowNotice(notice, busy); });
+        }
+    };
+    context.onListEmptied = [this] { OnWindowThread(this, [this] { m_listPrinters.DeleteAllItems(); }); };
+    context.onRow = [this](const lomex::PrinterNetSettings &row) { OnWindowThread(this, [&] { AddPrinterRow(row); }); };
+    context.onRowUpdated = [this](std::size_t index, const lomex::PrinterNetSettings &row) {
+        OnWindowThread(this, [&] { UpdatePrinterRow(static_cast<int>(index), row); });
+    };
     return context;
 }
 
@@ -118,19 +130,71 @@ void CEth2_SetUp::ShowNotice(const lomex::Notice &notice, BusyCursor &busy)
 
 bool CEth2_SetUp::Confirm(const lomex::Notice &question, BusyCursor &busy)
 {
-    const BusyCursor::Pause normalPointer(&busy);
-    return MessageBox(FromUtf8(question.text), FromUtf8(question.caption), MB_YESNO) == IDYES;
+    if (m_cancel) {
+        return false;
+    }
+    bool yes = false;
+    OnWindowThread(this, [&] {
+        const BusyCursor::Pause normalPointer(&busy);
+        yes = MessageBox(FromUtf8(question.text), FromUtf8(question.caption), MB_YESNO) == IDYES;
+    });
+    return yes;
+}
+
+void CEth2_SetUp::RunWork(const std::function<void()> &work)
+{
+    m_working = true;
+    m_cancel = false;
+    const BOOL changeWasEnabled = m_btnChange.IsWindowEnabled();
+    m_btnSearch.EnableWindow(FALSE);
+    m_btnChange.EnableWindow(FALSE);
+    RunBesideWindow(work);
+    m_btnSearch.EnableWindow(TRUE);
+    m_btnChange.EnableWindow(changeWasEnabled);
+    m_working = false;
+    if (m_closeAfterWork) {
+        const int how = *m_closeAfterWork;
+        m_closeAfterWork.reset();
+        how == IDOK ? StyleDialog::OnOK() : StyleDialog::OnCancel();
+    }
+}
+
+// EXIT, Escape and the close paths during a search or a change end it first, then the dialog.
+void CEth2_SetUp::OnOK()
+{
+    if (m_working) {
+        m_cancel = true;
+        m_closeAfterWork = IDOK;
+        return;
+    }
+    StyleDialog::OnOK();
+}
+
+void CEth2_SetUp::OnCancel()
+{
+    if (m_working) {
+        m_cancel = true;
+        m_closeAfterWork = IDCANCEL;
+        return;
+    }
+    StyleDialog::OnCancel();
 }
 
 void CEth2_SetUp::OnSearchPrinter()
 {
+    if (m_working) {
+        return;
+    }
     BusyCursor busy;
     lomex::SetupContext context = MakeContext(busy);
-    lomex::SearchPrinters(context);
+    RunWork([&context] { lomex::SearchPrinters(context); });
 }
 
 void CEth2_SetUp::OnChangeSetting()
 {
+    if (m_working) {
+        return;
+    }
     BusyCursor busy;
     lomex::SetupContext context = MakeContext(busy);
 
@@ -145,15 +209,23 @@ void CEth2_SetUp::OnChangeSetting()
     // The port goes through the dialog's data exchange, which shows its own message on a text
     // that is not a whole number.
     fields.readPort = [this, &busy]() -> std::optional<int> {
-        const BusyCursor::Pause normalPointer(&busy);
-        if (!UpdateData(TRUE)) {
-            return std::nullopt;
-        }
-        return m_nPort;
+        std::optional<int> port;
+        OnWindowThread(this, [&] {
+            const BusyCursor::Pause normalPointer(&busy);
+            if (UpdateData(TRUE)) {
+                port = m_nPort;
+            }
+        });
+        return port;
     };
 
-    const lomex::ChangeOutcome outcome = lomex::ChangeSettings(
-        context, fields, [this, &busy](const lomex::Notice &question) { return Confirm(question, busy); });
+    const lomex::ConfirmCallback confirm = [this, &busy](const lomex::Notice &question) {
+        return Confirm(question, busy);
+    };
+    lomex::ChangeOptions options;
+    options.confirmWarning = confirm;
+    lomex::ChangeOutcome outcome;
+    RunWork([&] { outcome = lomex::ChangeSettings(context, fields, confirm, options); });
     if (outcome.disableChangeButton) {
         m_btnChange.EnableWindow(FALSE);
     }
@@ -205,14 +277,20 @@ void CEth2_SetUp::AddPrinterRow(const lomex::PrinterNetSettings &settings)
 {
     const int index = m_listPrinters.GetItemCount();
     m_listPrinters.InsertItem(index, FromUtf8(lomex::FormatIpColumn(settings)));
-    m_listPrinters.SetItemText(index, 1, FromUtf8(lomex::FormatPort(settings.port)));
-    m_listPrinters.SetItemText(index, 2, FromUtf8(lomex::FormatAddress(settings.subnet)));
-    m_listPrinters.SetItemText(index, 3, FromUtf8(lomex::FormatAddress(settings.gateway)));
-    m_listPrinters.SetItemText(index, 4, FromUtf8(lomex::FormatMac(settings.mac)));
+    UpdatePrinterRow(index, settings);
     // Back to the top (no list scrolls that far), then 20 steps down for every row above the new
     // one, which brings the newest answer into view.
     ScrollPrinterList(-1999999999);
     ScrollPrinterList(20 * index);
+}
+
+void CEth2_SetUp::UpdatePrinterRow(int index, const lomex::PrinterNetSettings &settings)
+{
+    m_listPrinters.SetItemText(index, 0, FromUtf8(lomex::FormatIpColumn(settings)));
+    m_listPrinters.SetItemText(index, 1, FromUtf8(lomex::FormatPort(settings.port)));
+    m_listPrinters.SetItemText(index, 2, FromUtf8(lomex::FormatAddress(settings.subnet)));
+    m_listPrinters.SetItemText(index, 3, FromUtf8(lomex::FormatAddress(settings.gateway)));
+    m_listPrinters.SetItemText(index, 4, FromUtf8(lomex::FormatMac(settings.mac)));
 }
 
 void CEth2_SetUp::ScrollPrinterList(int dy)

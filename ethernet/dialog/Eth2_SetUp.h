@@ -15,6 +15,10 @@
 
 #include <QString>
 
+#include <atomic>
+#include <functional>
+#include <optional>
+
 class BusyCursor;
 
 namespace lomex {
@@ -33,12 +37,17 @@ public:
     // The dialog has no title bar: it is moved by dragging it anywhere outside its controls.
     LRESULT OnNcHitTest(QPoint screenPoint) override;
 
+    void OnOK() override;
+    void OnCancel() override;
+
     void OnSearchPrinter();
     void OnChangeSetting();
     void OnClickPrinterList(int item);
     void OnLaunchBrowser();
 
     void AddPrinterRow(const lomex::PrinterNetSettings &settings);
+    // A printer that answered again: its row shows the latest answer.
+    void UpdatePrinterRow(int index, const lomex::PrinterNetSettings &settings);
     void BuildSkin();
 
     QString m_strMac; // MAC column text of the row last clicked
@@ -64,6 +73,11 @@ private:
     void ShowNotice(const lomex::Notice &notice, BusyCursor &busy);
     bool Confirm(const lomex::Notice &question, BusyCursor &busy);
     void ScrollPrinterList(int dy);
+    // Runs a search or a change beside the window (WorkBeside.h), its buttons off meanwhile.
+    void RunWork(const std::function<void()> &work);
 
     lomex::SetupServices m_services = lomex::CurrentSetupServices();
+    bool m_working = false;
+    std::atomic<bool> m_cancel = false;
+    std::optional<int> m_closeAfterWork; // IDOK or IDCANCEL, asked for while working
 };

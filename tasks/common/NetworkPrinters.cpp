@@ -30,7 +30,8 @@ NetworkSearch SearchNetworkPrinters(const lomex::DiscoveryConstants &constants)
     lomex::NoticeLog notices(lomex::Language::English, {});
 
     NetworkSearch search;
-    for (const lomex::PrinterNetSettings &row : lomex::SearchNetwork(context, notices)) {
+    for (const lomex::FoundPrinter &found : lomex::SearchNetwork(context, notices).rows) {
+        const lomex::PrinterNetSettings &row = found.settings;
         const bool seen = std::any_of(search.printers.begin(), search.printers.end(), [&](const auto &printer) {
             return printer.ip == row.ip && printer.port == row.port;
         });

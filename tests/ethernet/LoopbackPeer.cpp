@@ -76,15 +76,25 @@ std::uint16_t FreeUdpPort()
     return probe.LocalPort();
 }
 
-std::vector<std::uint8_t> ReplyBytes(std::uint16_t port, std::uint8_t lastIpOctet)
+std::vector<std::uint8_t> ReplyBytes(std::uint16_t port, std::uint8_t lastIpOctet, int printer)
 {
     PrinterNetSettings settings;
     settings.ip = {192, 168, 0, lastIpOctet};
     settings.subnet = {255, 255, 255, 0};
     settings.gateway = {192, 168, 0, 1};
     settings.mac = {0x00, 0x1A, 0x2B, 0x3C, 0x4D, lastIpOctet};
+    if (printer >= 0) {
+        settings.mac = {
+            0x02, 0x1A, 0x2B, 0x3C, static_cast<std::uint8_t>(printer >> 8), static_cast<std::uint8_t>(printer)};
+    }
     settings.port = port;
-    const DiscoveryPacket packet = MakeSetRequest(settings, SetRequestChannel::Network);
+    return ReplyOf(settings);
+}
+
+std::vector<std::uint8_t> ReplyOf(const PrinterNetSettings &settings)
+{
+    DiscoveryPacket packet = MakeSetRequest(settings, SetRequestChannel::Network);
+    packet.bytes[packet_offset::kCommand] = kTestReplyCommand;
     return {packet.bytes.begin(), packet.bytes.end()};
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DiscoveryConstants.h"
+#include "PrinterNetSettings.h"
 #include "UdpSocket.h"
 
 #include <chrono>
@@ -47,7 +48,11 @@ private:
 
 // A port nobody on this machine listens on right now.
 std::uint16_t FreeUdpPort();
-// A reply as a printer sends it, with the given port so rows can be told apart.
-std::vector<std::uint8_t> ReplyBytes(std::uint16_t port, std::uint8_t lastIpOctet = 10);
+inline constexpr std::uint8_t kTestReplyCommand = 0x01;
+
+// A reply as a printer sends it, with the given port so answers can be told apart; the MAC ends
+// in `printer` (the last IP octet when negative), so printers can be told apart.
+std::vector<std::uint8_t> ReplyBytes(std::uint16_t port, std::uint8_t lastIpOctet = 10, int printer = -1);
+std::vector<std::uint8_t> ReplyOf(const PrinterNetSettings &settings);
 
 } // namespace lomex::test

@@ -1,3 +1,4 @@
+#include "FakeNetPrinter.h"
 #include "FakeUsbLink.h"
 #include "LoopbackPeer.h"
 #include "NoticeIds.h"
@@ -8,10 +9,16 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <mutex>
+#include <optional>
+
 namespace lomex::test {
 namespace {
 
 using ::testing::ElementsAre;
+using ::testing::HasSubstr;
 using Bytes = std::vector<std::uint8_t>;
 
 constexpr Ipv4Bytes kPeerAddress{127, 0, 0, 2};
@@ -124,53 +131,166 @@ TEST_F(ChangeTest, NetworkWayDeclinedSendsNothing)
     EXPECT_FALSE(outcome.completed);
 }
 
-TEST_F(ChangeTest, NetworkWaySendsCommitAfterTimeOut)
-{
-    LoopbackPeer peer(kPeerAddress);
-    peer.Start({}, 2); // silent printer: no answer to the set request
-    SetupContext context{link, clock, peer.Constants(std::chrono::milliseconds(100))};
-    const ChangeOutcome outcome = ChangeSettings(context, Fields("6001"), Answer(true));
+constexpr MacBytes kTargetMac{0x00, 0x1A, 0x2B, 0x3C, 0x4D, 0x5E};
 
-    const auto received = peer.Finish();
-    ASSERT_EQ(received.size(), 2u);
-    Bytes expectedCommit = received[0].bytes;
-    expectedCommit[2] = 0x04;
-    EXPECT_EQ(received[0].bytes[2], 0x02);
-    EXPECT_THAT(Bytes(received[0].bytes.begin() + 15, received[0].bytes.begin() + 21),
-                ElementsAre(0x00, 0x1A, 0x2B, 0x3C, 0x4D, 0x5E));
-    EXPECT_EQ(received[1].bytes, expectedCommit);
-    EXPECT_THAT(NoticeIds(outcome.notices), ElementsAre(TextId::ConfirmChange, TextId::ChangeComplete));
-    EXPECT_TRUE(outcome.settingChanged);
-    EXPECT_TRUE(outcome.disableChangeButton);
-}
+// The wire and the outcome of one change against fake printers.
+class NetworkChangeTest : public ChangeTest {
+protected:
+    std::vector<FakePrinter> printers;
+    std::vector<Bytes> wire; // what the change sent, in order
+    std::mutex mutex;
+    int warnings = 0;
+    bool acceptWarning = false;
 
-// Whatever its length: the answer's content is not looked at.
-class FirstAnswer : public ChangeTest, public ::testing::WithParamInterface<std::size_t> {};
+    ChangeOutcome Change(ChangeFields fields = Fields("6001"), bool checkSettings = true)
+    {
+        LoopbackPeer peer(kPeerAddress);
+        peer.Start(
+            [this](LoopbackPeer &self, const LoopbackPeer::Received &datagram) {
+                const std::lock_guard lock(mutex);
+                wire.push_back(datagram.bytes);
+                for (FakePrinter &printer : printers) {
+                    printer.Handle(self, datagram.bytes);
+                }
+            },
+            1000, std::chrono::milliseconds(800));
+        SetupContext context{link, clock, peer.Constants(std::chrono::milliseconds(150))};
+        context.constants.confirmWait = std::chrono::milliseconds(1200);
+        ChangeOptions options;
+        options.checkSettings = checkSettings;
+        options.confirmWarning = [this](const Notice &question) {
+            EXPECT_EQ(question.id, TextId::ChangeWarning);
+            ++warnings;
+            return acceptWarning;
+        };
+        ChangeOutcome outcome = ChangeSettings(context, fields, Answer(true), options);
+        peer.Finish();
+        return outcome;
+    }
 
-TEST_P(FirstAnswer, FromAnotherMachineEndsTheWaitAndTheCommitFollows)
-{
-    LoopbackPeer peer(kPeerAddress);
-    const std::size_t length = GetParam();
-    // The time-out is far longer than the test may take: only the answer can end the wait.
-    peer.Start(
-        [length](LoopbackPeer &self, const LoopbackPeer::Received &datagram) {
-            if (datagram.bytes[2] == 0x02) {
-                Bytes answer = ReplyBytes(2);
-                answer.resize(length, 0x55);
-                self.SendFrom(kPeerAddress, answer);
+    std::vector<std::uint8_t> Commands()
+    {
+        std::vector<std::uint8_t> commands;
+        for (const Bytes &bytes : wire) {
+            if (commands.empty() || bytes[2] != 0x00 || commands.back() != 0x00) {
+                commands.push_back(bytes[2]); // runs of search requests as one
             }
-        },
-        2);
-    SetupContext context{link, clock, peer.Constants(std::chrono::seconds(10))};
-    const auto started = std::chrono::steady_clock::now();
-    const ChangeOutcome outcome = ChangeSettings(context, Fields("6001"), Answer(true));
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
-    EXPECT_EQ(peer.Finish().size(), 2u);
+        }
+        return commands;
+    }
+};
+
+TEST_F(NetworkChangeTest, ConfirmedOnlyWhenThePrinterAnswersWithTheNewSettings)
+{
+    printers = {NetPrinter(kTargetMac, 20), NetPrinter({0x00, 0x1A, 0x2B, 0x3C, 0x4D, 0x99}, 21)};
+    const ChangeOutcome outcome = Change();
+    EXPECT_EQ(outcome.result, ChangeResult::Confirmed);
+    EXPECT_THAT(NoticeIds(outcome.notices), ElementsAre(TextId::ConfirmChange, TextId::ChangeComplete));
+    EXPECT_TRUE(outcome.completed);
     EXPECT_TRUE(outcome.settingChanged);
+    // A search first, one set request (answered), the commit, then searches until confirmed.
+    EXPECT_THAT(Commands(), ElementsAre(0x00, 0x02, 0x04, 0x00));
+    EXPECT_EQ(printers[0].settings.port, 6001);
+    EXPECT_EQ(printers[1].settings.port, 9100); // the bystander kept its settings
+    ASSERT_TRUE(outcome.before && outcome.reported);
+    EXPECT_EQ(outcome.before->port, 9100);
+    EXPECT_EQ(outcome.reported->port, 6001);
 }
 
-INSTANTIATE_TEST_SUITE_P(Lengths, FirstAnswer, ::testing::Values(35, 1, 36, 512),
-                         [](const auto &info) { return std::to_string(info.param) + "Bytes"; });
+struct Misbehaviour {
+    const char *name;
+    std::function<void(FakePrinter &)> make;
+    ChangeResult result;
+    int setRequests;
+    const char *sentence; // what the user is told, in part
+};
+
+class MisbehavingPrinter : public NetworkChangeTest, public ::testing::WithParamInterface<Misbehaviour> {};
+
+// Only the printer's own answer ends the wait for the set request, the commit follows silent
+// tries, and nothing the printer did not confirm is called complete.
+TEST_P(MisbehavingPrinter, IsToldAsItIs)
+{
+    printers = {NetPrinter(kTargetMac, 20), NetPrinter({0x00, 0x1A, 0x2B, 0x3C, 0x4D, 0x99}, 21)};
+    GetParam().make(printers[0]);
+    const ChangeOutcome outcome = Change();
+    EXPECT_EQ(outcome.result, GetParam().result);
+    const std::vector<std::uint8_t> commands = Commands();
+    EXPECT_EQ(std::count(commands.begin(), commands.end(), 0x02), GetParam().setRequests);
+    EXPECT_EQ(std::count(commands.begin(), commands.end(), 0x04), 1) << "the commit goes out once, always";
+    if (GetParam().result == ChangeResult::Confirmed) {
+        EXPECT_TRUE(outcome.completed);
+        return;
+    }
+    EXPECT_FALSE(outcome.completed);
+    EXPECT_TRUE(outcome.settingChanged) << "the settings went out";
+    ASSERT_FALSE(outcome.notices.empty());
+    EXPECT_EQ(outcome.notices.back().id, TextId::ChangeUnconfirmed);
+    EXPECT_THAT(outcome.notices.back().text, HasSubstr(GetParam().sentence));
+    EXPECT_THAT(outcome.notices.back().text, HasSubstr("00:1A:2B:3C:4D:5E"));
+    EXPECT_EQ(outcome.sentence, outcome.notices.back().text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Change, MisbehavingPrinter,
+    ::testing::Values(
+        Misbehaviour{"FirstSetLost", [](FakePrinter &p) { p.setRequestsToLose = 1; }, ChangeResult::Confirmed, 2, ""},
+        Misbehaviour{"SilentOnSet", [](FakePrinter &p) { p.answersSet = false; }, ChangeResult::Confirmed, 3, ""},
+        Misbehaviour{"IgnoresCommit", [](FakePrinter &p) { p.appliesCommit = false; }, ChangeResult::Unconfirmed, 1,
+                     "still reports the old settings (IP 192.168.0.20"},
+        Misbehaviour{"Absent",
+                     [](FakePrinter &p) {
+                         p.settings.mac[5] = 0x11;
+                         p.settings.ip[3] = 40;
+                     },
+                     ChangeResult::Unconfirmed, 3, "did not answer: the new settings were sent"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// Settings that would leave the printer unreachable are refused before anything is sent; the
+// button stays, so the user can correct a field.
+TEST_F(NetworkChangeTest, UnreachableSettingsAreRefusedBeforeAnythingIsSent)
+{
+    printers = {NetPrinter(kTargetMac, 20)};
+    ChangeFields fields = Fields("6001");
+    fields.ipText = "192.168.0.255";
+    const ChangeOutcome outcome = Change(fields);
+    EXPECT_EQ(outcome.result, ChangeResult::Refused);
+    EXPECT_TRUE(wire.empty());
+    EXPECT_FALSE(outcome.disableChangeButton);
+    EXPECT_EQ(questionsAsked, 0);
+    ASSERT_EQ(outcome.notices.size(), 1u);
+    EXPECT_EQ(outcome.notices[0].id, TextId::ChangeRefused);
+    EXPECT_THAT(outcome.notices[0].text, HasSubstr("broadcast address of its subnet"));
+
+    // An expert may send them all the same.
+    const ChangeOutcome forced = Change(fields, false);
+    EXPECT_EQ(forced.result, ChangeResult::Confirmed);
+}
+
+// Another printer with the MAC or with the new address: a warning question; No sends nothing.
+TEST_F(NetworkChangeTest, ConflictsAskBeforeAnythingIsSent)
+{
+    FakePrinter holder = NetPrinter({0x00, 0x1A, 0x2B, 0x3C, 0x4D, 0x99}, 21);
+    holder.settings.ip = {192, 168, 0, 20}; // the address the change asks for
+    FakePrinter twin = NetPrinter(kTargetMac, 22);
+    printers = {NetPrinter(kTargetMac, 30), holder, twin};
+    const ChangeOutcome declined = Change();
+    EXPECT_EQ(declined.result, ChangeResult::Declined);
+    EXPECT_EQ(warnings, 1);
+    EXPECT_THAT(Commands(), ElementsAre(0x00)) << "only the survey's searches";
+    const Notice &question = declined.notices.back();
+    EXPECT_EQ(question.buttons, NoticeButtons::YesNo);
+    EXPECT_THAT(question.text, HasSubstr("More than one printer answers with the MAC address 00:1A:2B:3C:4D:5E"));
+    EXPECT_THAT(question.text, HasSubstr("already uses the IP address 192.168.0.20"));
+
+    wire.clear();
+    acceptWarning = true;
+    const ChangeOutcome accepted = Change();
+    EXPECT_EQ(warnings, 2);
+    const std::vector<std::uint8_t> commands = Commands();
+    EXPECT_EQ(std::count(commands.begin(), commands.end(), 0x04), 1);
+    EXPECT_TRUE(accepted.settingChanged);
+}
 
 // Nothing can be sent (here: to port 0, which no datagram may name): the user hears of it, no
 // commit follows, and the change is not reported as done.

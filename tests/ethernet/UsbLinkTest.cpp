@@ -135,7 +135,7 @@ TEST_F(UsbLinkTest, PrinterFoundOnlyAsZenta30hIsCheckedAtFourthNameAndSearchedAt
     EXPECT_THAT(link.opens, ElementsAre("ORVIK-100", "ORVIK-100_OEM", "ZENTA30V", "ZENTA30H", //
                                         "ORVIK-100", "ZENTA30V", "ZENTA30H"));
     ASSERT_EQ(outcome.rows.size(), 1u);
-    EXPECT_EQ(outcome.rows[0], DecodeReply(reply));
+    EXPECT_EQ(outcome.rows[0].settings, DecodeReply(reply));
     EXPECT_THAT(NoticeIds(outcome.notices), ElementsAre(TextId::SearchComplete));
     EXPECT_EQ(link.closes, 2);
 }

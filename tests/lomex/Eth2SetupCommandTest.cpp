@@ -2,11 +2,15 @@
 // and a scripted USB link.
 #include "Eth2SetupFixture.h"
 
+#include "FakeNetPrinter.h"
 #include "LoopbackPeer.h"
 
 #include "DiscoveryPacket.h"
 
 #include <gmock/gmock.h>
+
+#include <algorithm>
+#include <chrono>
 
 namespace {
 
@@ -58,7 +62,7 @@ TEST_F(Eth2SetupNetworkTest, SearchListsRepliesInArrivalOrderBeforeTheCompleteBo
         [](LoopbackPeer &self, const LoopbackPeer::Received &) {
             self.SendFrom(kOtherPrinter, ReplyBytes(2001, 31));
             self.SendFrom(kPeerAddress, ReplyBytes(2002, 32));
-            self.SendFrom(kOtherPrinter, ReplyBytes(2001, 31)); // answers twice: listed twice
+            self.SendFrom(kOtherPrinter, ReplyBytes(2003, 31)); // answers again: its row shows the latest
         },
         1);
     const auto dialog = OpenDialog();
@@ -77,38 +81,117 @@ TEST_F(Eth2SetupNetworkTest, SearchListsRepliesInArrivalOrderBeforeTheCompleteBo
     EXPECT_EQ(boxes[0].kind, MessageBoxKind::Dialog);
     EXPECT_EQ(boxes[0].text, kSearchComplete);
     EXPECT_EQ(boxes[0].caption, "Notice");
-    EXPECT_THAT(rowsWhenComplete, ElementsAre("2001", "2002", "2001"));
+    EXPECT_THAT(rowsWhenComplete, ElementsAre("2003", "2002"));
     EXPECT_FALSE(busyWhileBoxShows);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
-    EXPECT_THAT(ListColumn(*dialog, 0), ElementsAre("192.168.0.31", "192.168.0.32", "192.168.0.31"));
-    EXPECT_THAT(ListColumn(*dialog, 4), ElementsAre("00:1A:2B:3C:4D:1F", "00:1A:2B:3C:4D:20", "00:1A:2B:3C:4D:1F"));
+    EXPECT_THAT(ListColumn(*dialog, 0), ElementsAre("192.168.0.31", "192.168.0.32"));
+    EXPECT_THAT(ListColumn(*dialog, 4), ElementsAre("00:1A:2B:3C:4D:1F", "00:1A:2B:3C:4D:20"));
 }
 
-TEST_F(Eth2SetupNetworkTest, ConfirmedChangeSendsSetAndCommitAndRaisesTheFlag)
+// The printer of the chosen row (0x5E) played with state: it answers, takes the set request and
+// applies the commit, unless a case makes it misbehave.
+class Eth2SetupChangeTest : public Eth2SetupNetworkTest {
+protected:
+    lomex::test::FakePrinter printer = lomex::test::NetPrinter({0x00, 0x1A, 0x2B, 0x3C, 0x4D, 0x5E}, 94);
+    std::vector<Bytes> wire;
+
+    void Serve()
+    {
+        lomex::DiscoveryConstants constants = peer.Constants(std::chrono::milliseconds(150));
+        constants.confirmWait = std::chrono::milliseconds(1000);
+        UseServices(constants);
+        peer.Start(
+            [this](LoopbackPeer &self, const LoopbackPeer::Received &datagram) {
+                wire.push_back(datagram.bytes);
+                printer.Handle(self, datagram.bytes);
+            },
+            1000, std::chrono::milliseconds(700));
+    }
+};
+
+TEST_F(Eth2SetupChangeTest, ConfirmedChangeShowsTheCompletionAndRaisesTheFlag)
 {
-    peer.Start([](LoopbackPeer &self, const LoopbackPeer::Received &) { self.SendFrom(kPeerAddress, Bytes(35, 0)); },
-               2);
+    Serve();
     const auto dialog = DialogWithChosenPrinter("6001");
     DhcpBox(*dialog)->setChecked(true);
     dialog->SetDlgItemText(IDC_IP_ADDRESS, "10.1.2.3");
 
     QTest::mouseClick(dialog->m_btnChange.GetSafeHwnd(), Qt::LeftButton);
-    const auto received = peer.Finish();
+    peer.Finish();
 
     EXPECT_THAT(BoxTexts(), ElementsAre(kQuestion, kChangeComplete));
     EXPECT_EQ(boxes[0].type & MB_YESNO, MB_YESNO);
-    ASSERT_EQ(received.size(), 2u);
-    const Bytes &set = received[0].bytes;
-    ASSERT_EQ(set.size(), lomex::kDiscoveryPacketSize);
-    EXPECT_EQ(set[2], 0x02);
-    EXPECT_THAT(Bytes(set.begin() + 3, set.begin() + 7), ElementsAre(10, 1, 2, 3));
-    EXPECT_THAT(Bytes(set.begin() + 15, set.begin() + 24),
+    const auto set = std::find_if(wire.begin(), wire.end(), [](const Bytes &bytes) { return bytes[2] == 0x02; });
+    ASSERT_NE(set, wire.end());
+    EXPECT_THAT(Bytes(set->begin() + 3, set->begin() + 7), ElementsAre(10, 1, 2, 3));
+    EXPECT_THAT(Bytes(set->begin() + 15, set->begin() + 24),
                 ElementsAre(0x00, 0x1A, 0x2B, 0x3C, 0x4D, 0x5E, 1, 0x17, 0x71));
-    Bytes commit = set;
+    Bytes commit = *set;
     commit[2] = 0x04;
-    EXPECT_EQ(received[1].bytes, commit);
+    EXPECT_EQ(std::count(wire.begin(), wire.end(), commit), 1);
+    EXPECT_TRUE(printer.settings.dhcp);
     EXPECT_EQ(g_settingChanged, 1);
     EXPECT_FALSE(dialog->m_btnChange.IsWindowEnabled());
+    EXPECT_TRUE(dialog->m_btnSearch.IsWindowEnabled());
+}
+
+// A printer that takes the settings but never applies them: the user reads what is known, not
+// "Update Complete"; the settings went out, so the flag is raised all the same.
+TEST_F(Eth2SetupChangeTest, UnconfirmedChangeSaysWhatIsKnown)
+{
+    printer.appliesCommit = false;
+    Serve();
+    const auto dialog = DialogWithChosenPrinter("6001");
+
+    dialog->SendCommand(IDC_CHANGE_SETTING);
+    peer.Finish();
+
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[1].caption, "Notice");
+    EXPECT_THAT(boxes[1].text.toStdString(),
+                ::testing::HasSubstr("The printer 00:1A:2B:3C:4D:5E answered but still reports the old settings"));
+    EXPECT_EQ(g_settingChanged, 1);
+    EXPECT_FALSE(dialog->m_btnChange.IsWindowEnabled());
+}
+
+// A field that would leave the printer unreachable: nothing is sent, the fields and the button stay.
+TEST_F(Eth2SetupChangeTest, UnreachableSettingsKeepTheFields)
+{
+    Serve();
+    const auto dialog = DialogWithChosenPrinter("6001");
+    dialog->SetDlgItemText(IDC_SUBNET, "255.0.255.0");
+
+    dialog->SendCommand(IDC_CHANGE_SETTING);
+    peer.Finish();
+
+    EXPECT_TRUE(wire.empty());
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_THAT(boxes[0].text.toStdString(), ::testing::HasSubstr("The subnet mask 255.0.255.0 is not a run of ones"));
+    EXPECT_EQ(dialog->GetDlgItemText(IDC_SUBNET), "255.0.255.0");
+    EXPECT_TRUE(dialog->m_btnChange.IsWindowEnabled());
+    EXPECT_EQ(g_settingChanged, 0);
+}
+
+// EXIT while the change waits for the printer: the wait ends at once and the dialog closes after it.
+TEST_F(Eth2SetupChangeTest, ExitDuringTheWaitCancelsItAndCloses)
+{
+    printer.appliesCommit = false;
+    Serve();
+    lomex::DiscoveryConstants constants = peer.Constants(std::chrono::milliseconds(150));
+    constants.confirmWait = std::chrono::seconds(60);
+    UseServices(constants);
+    const auto dialog = DialogWithChosenPrinter("6001");
+    onBox = [](const MessageBoxRequest &) {};
+    QTimer::singleShot(1500, dialog.get(), [&dialog] { dialog->SendCommand(IDOK); });
+
+    const auto started = std::chrono::steady_clock::now();
+    dialog->SendCommand(IDC_CHANGE_SETTING);
+    peer.Finish();
+
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(20)) << "not the 60 s wait";
+    EXPECT_FALSE(dialog->isVisible());
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_THAT(boxes[1].text.toStdString(), ::testing::HasSubstr("the wait for its answer was cancelled"));
 }
 
 struct RefusedPort {

@@ -19,7 +19,7 @@ TEST(NetworkPrinters, EachPrinterOnceInOrderOfAnswerAndNoPortMeans9100)
             self.SendFrom({127, 0, 0, 3}, ReplyBytes(9101, 21));
             self.SendFrom({127, 0, 0, 3}, ReplyBytes(9101, 21));
             self.SendFrom({127, 0, 0, 4}, ReplyBytes(0, 22));
-            self.SendFrom({127, 0, 0, 3}, ReplyBytes(9102, 21)); // the same address, another port
+            self.SendFrom({127, 0, 0, 3}, ReplyBytes(9102, 21, 23)); // another printer at the same address
         },
         1);
     const tasks::NetworkSearch search = tasks::SearchNetworkPrinters(peer.Constants());

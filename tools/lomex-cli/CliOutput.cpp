@@ -3,26 +3,96 @@
 #include "SettingsText.h"
 
 namespace lomex::cli {
+namespace {
 
-std::string FormatRowLine(const PrinterNetSettings &row)
+std::string Quoted(std::string_view text)
 {
-    return FormatIpColumn(row) + '\t' + FormatPort(row.port) + '\t' + FormatAddress(row.subnet) + '\t' +
-           FormatAddress(row.gateway) + '\t' + FormatMac(row.mac);
+    std::string json = "\"";
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            json += '\\';
+            json += c;
+        } else if (c == '\n') {
+            json += "\\n";
+        } else if (byte < 0x20) {
+            static constexpr char kHex[] = "0123456789abcdef";
+            json += "\\u00";
+            json += kHex[byte >> 4];
+            json += kHex[byte & 0x0F];
+        } else {
+            json += c;
+        }
+    }
+    return json + "\"";
 }
 
-std::string FormatRowsJson(const std::vector<PrinterNetSettings> &rows)
+std::string SettingsJson(const PrinterNetSettings &s)
 {
-    // Every value is digits, dots, colons or hexadecimal: nothing needs escaping.
-    std::string json = "[";
+    return "{\"ip\": " + Quoted(FormatAddress(s.ip)) + ", \"dhcp\": " + (s.dhcp ? "true" : "false") +
+           ", \"port\": " + FormatPort(s.port) + ", \"subnet\": " + Quoted(FormatAddress(s.subnet)) +
+           ", \"gateway\": " + Quoted(FormatAddress(s.gateway)) + ", \"mac\": " + Quoted(FormatMac(s.mac)) + "}";
+}
+
+std::string OptionalSettingsJson(const std::optional<PrinterNetSettings> &settings)
+{
+    return settings ? SettingsJson(*settings) : "null";
+}
+
+} // namespace
+
+std::string FormatRowLine(const FoundPrinter &row)
+{
+    const PrinterNetSettings &s = row.settings;
+    const bool viaNetwork = row.sender != Ipv4Bytes{};
+    return FormatAddress(s.ip) + '\t' + FormatPort(s.port) + '\t' + FormatAddress(s.subnet) + '\t' +
+           FormatAddress(s.gateway) + '\t' + FormatMac(s.mac) + '\t' + (s.dhcp ? "on" : "off") + '\t' +
+           (viaNetwork ? FormatAddress(row.sender) : "");
+}
+
+std::string FormatSearchJson(const std::vector<FoundPrinter> &rows, bool truncated, std::size_t skipped)
+{
+    std::string json = "{\"schema\": 1, \"truncated\": " + std::string(truncated ? "true" : "false") +
+                       ", \"skipped\": " + std::to_string(skipped) + ", \"printers\": [";
     for (std::size_t i = 0; i < rows.size(); ++i) {
-        const PrinterNetSettings &row = rows[i];
-        json += i == 0 ? "\n  " : ",\n  ";
-        json += "{\"ip\": \"" + FormatAddress(row.ip) + "\", \"dhcp\": " + (row.dhcp ? "true" : "false") +
-                ", \"port\": " + FormatPort(row.port) + ", \"subnet\": \"" + FormatAddress(row.subnet) +
-                "\", \"gateway\": \"" + FormatAddress(row.gateway) + "\", \"mac\": \"" + FormatMac(row.mac) + "\"}";
+        std::string printer = SettingsJson(rows[i].settings);
+        printer.pop_back(); // the closing brace: the sender goes in too
+        const bool viaNetwork = rows[i].sender != Ipv4Bytes{};
+        printer += ", \"sender\": " + (viaNetwork ? Quoted(FormatAddress(rows[i].sender)) : std::string("null")) + "}";
+        json += (i == 0 ? "\n  " : ",\n  ") + printer;
     }
-    json += rows.empty() ? "]" : "\n]";
-    return json;
+    return json + (rows.empty() ? "]}" : "\n]}");
+}
+
+std::string_view ResultName(ChangeResult result)
+{
+    switch (result) {
+    case ChangeResult::NotRun:
+        return "not-run";
+    case ChangeResult::Refused:
+        return "refused";
+    case ChangeResult::Declined:
+        return "declined";
+    case ChangeResult::Failed:
+        return "failed";
+    case ChangeResult::Unconfirmed:
+        return "unconfirmed";
+    case ChangeResult::Confirmed:
+        return "confirmed";
+    case ChangeResult::UsbWritten:
+        return "usb-written";
+    }
+    return "unknown";
+}
+
+std::string FormatChangeJson(const MacBytes &mac, const ChangeOutcome &outcome, const std::string &message)
+{
+    return "{\"schema\": 1, \"mac\": " + Quoted(FormatMac(mac)) +
+           ", \"result\": " + Quoted(ResultName(outcome.result)) + ", \"message\": " + Quoted(message) +
+           ", \"sent\": " + (outcome.settingChanged ? "true" : "false") +
+           ", \"requested\": " + OptionalSettingsJson(outcome.requested) +
+           ", \"before\": " + OptionalSettingsJson(outcome.before) +
+           ", \"reported\": " + OptionalSettingsJson(outcome.reported) + "}";
 }
 
 std::string FormatNotice(const Notice &notice)

@@ -8,14 +8,15 @@
 
 namespace lomex::cli {
 
-ConfirmCallback MakeTerminalConfirm(bool assumeYes)
+ConfirmCallback MakeTerminalConfirm(bool assumeYes, std::string option)
 {
-    return [assumeYes](const Notice &question) {
+    return [assumeYes, option](const Notice &question) {
         if (assumeYes) {
             return true;
         }
         if (::isatty(STDIN_FILENO) == 0) {
-            std::cerr << "lomex-cli: no terminal to ask \"" << question.text << "\"; pass --yes to answer Yes\n";
+            std::cerr << "lomex-cli: no terminal to ask \"" << question.text << "\"; pass " << option
+                      << " to answer Yes\n";
             return false;
         }
         std::cerr << FormatNotice(question) << " [y/N] " << std::flush;
