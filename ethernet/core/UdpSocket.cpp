@@ -34,6 +34,23 @@ template <typename Call> int Retry(Call call)
     return platform::posix::RetryOnInterrupt(call) >= 0 ? 0 : errno;
 }
 
+// Room for one IP_PKTINFO control message, sent or received.
+struct PacketInfoControl {
+    alignas(cmsghdr) unsigned char bytes[CMSG_SPACE(sizeof(in_pktinfo))];
+};
+
+msghdr MessageWith(sockaddr_in &address, iovec &iov, PacketInfoControl &control)
+{
+    msghdr message{};
+    message.msg_name = &address;
+    message.msg_namelen = sizeof address;
+    message.msg_iov = &iov;
+    message.msg_iovlen = 1;
+    message.msg_control = control.bytes;
+    message.msg_controllen = sizeof control.bytes;
+    return message;
+}
+
 int SetIntOption(int fd, int level, int name, int value)
 {
     return Retry([&] { return ::setsockopt(fd, level, name, &value, sizeof value); });
@@ -112,14 +129,8 @@ int UdpSocket::SendOutOf(std::span<const std::uint8_t> bytes, const Ipv4Bytes &a
     sockaddr_in sa = ToSockaddr(address, port);
     iovec iov{const_cast<std::uint8_t *>(bytes.data()), bytes.size()};
 
-    alignas(cmsghdr) unsigned char control[CMSG_SPACE(sizeof(in_pktinfo))]{};
-    msghdr message{};
-    message.msg_name = &sa;
-    message.msg_namelen = sizeof sa;
-    message.msg_iov = &iov;
-    message.msg_iovlen = 1;
-    message.msg_control = control;
-    message.msg_controllen = sizeof control;
+    PacketInfoControl control{};
+    msghdr message = MessageWith(sa, iov, control);
 
     cmsghdr *header = CMSG_FIRSTHDR(&message);
     header->cmsg_level = IPPROTO_IP;
@@ -160,16 +171,10 @@ ReceiveResult UdpSocket::ReceiveWith(std::span<std::uint8_t> buffer, int flags)
     ReceiveResult result;
     sockaddr_in from{};
     iovec iov{buffer.data(), buffer.size()};
-    alignas(cmsghdr) unsigned char control[CMSG_SPACE(sizeof(in_pktinfo))]{};
+    PacketInfoControl control{};
     msghdr message{};
     const ssize_t got = platform::posix::RetryOnInterrupt([&] {
-        message = msghdr{};
-        message.msg_name = &from;
-        message.msg_namelen = sizeof from;
-        message.msg_iov = &iov;
-        message.msg_iovlen = 1;
-        message.msg_control = control;
-        message.msg_controllen = sizeof control;
+        message = MessageWith(from, iov, control);
         // MSG_TRUNC makes the call report the datagram's real length.
         return ::recvmsg(m_fd.Get(), &message, MSG_TRUNC | flags);
     });

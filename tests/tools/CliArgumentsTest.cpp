@@ -154,7 +154,7 @@ TEST(CliOutput, RowsInColumnsAndAsJson)
     EXPECT_EQ(
         FormatChangeJson(row.settings.mac, outcome, "The printer \"x\" did not answer.\n"),
         "{\"schema\": 1, \"mac\": \"00:1A:2B:3C:4D:5E\", \"result\": \"unconfirmed\", \"message\": \"The printer "
-        "\\\"x\\\" did not answer.\\n\", \"sent\": true, \"requested\": {\"ip\": \"192.168.0.10\", \"dhcp\": true, "
+        "\\\"x\\\" did not answer.\\u000a\", \"sent\": true, \"requested\": {\"ip\": \"192.168.0.10\", \"dhcp\": true, "
         "\"port\": 9100, \"subnet\": \"255.255.255.0\", \"gateway\": \"192.168.0.1\", \"mac\": \"00:1A:2B:3C:4D:5E\"}, "
         "\"before\": null, \"reported\": null}");
 }

@@ -1,5 +1,6 @@
 #include "CliOutput.h"
 
+#include "JsonString.h"
 #include "SettingsText.h"
 
 namespace lomex::cli {
@@ -7,24 +8,7 @@ namespace {
 
 std::string Quoted(std::string_view text)
 {
-    std::string json = "\"";
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (c == '"' || c == '\\') {
-            json += '\\';
-            json += c;
-        } else if (c == '\n') {
-            json += "\\n";
-        } else if (byte < 0x20) {
-            static constexpr char kHex[] = "0123456789abcdef";
-            json += "\\u00";
-            json += kHex[byte >> 4];
-            json += kHex[byte & 0x0F];
-        } else {
-            json += c;
-        }
-    }
-    return json + "\"";
+    return tools::JsonString(text);
 }
 
 std::string SettingsJson(const PrinterNetSettings &s)

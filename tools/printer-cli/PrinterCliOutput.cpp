@@ -1,28 +1,11 @@
 #include "PrinterCliOutput.h"
 
-#include <cstdio>
+#include "JsonString.h"
 
 namespace printer::cli {
 namespace {
 
-std::string JsonString(const std::string &text)
-{
-    std::string out = "\"";
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else if (byte < 0x20) {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\u%04x", byte);
-            out += escaped;
-        } else {
-            out += c;
-        }
-    }
-    return out + "\"";
-}
+using tools::JsonString;
 
 std::string JsonText(const std::optional<std::string> &text)
 {
