@@ -1,9 +1,11 @@
 #!/bin/bash
 # The Ethernet settings dialog on a desktop with a window manager, shown by lomex-dialog (a plain
 # C program without Qt) inside the namespace lab, with simulated printers answering the real
-# broadcast on port 2918. Driven with real input: search, Enter on the box, a click beside the
-# rows right after it, a click on a row (its text must show), change, confirm, completion, EXIT.
-# The program must print "settings changed: 1" through a pipe and end with status 0.
+# broadcast on port 2918. Driven with real input: search (one row per printer, though each
+# answers every request), Enter on the box, a click beside the rows right after it, a click on a
+# row (its text must show), a new port typed in, change, confirm, the completion box once the
+# printer reports the new port (compared with its picture), EXIT. The program must print
+# "settings changed: 1" through a pipe and end with status 0.
 # Usage: lomex_gui.sh BIN_DIR [korean]
 set -u
 BIN=${1:?usage: lomex_gui.sh BIN_DIR [korean]}
@@ -54,6 +56,14 @@ gui_click "$W" $(px 457 140)
 box=$(gui_wait_window "$DONE_CAPTION" 10) || exit 1
 xdotool key Return
 gui_wait_gone "$box"
+# Two printers, two rows: the third stays empty.
+row_has_text() {
+    gui_shot "$W" rows
+    read -r _ ink _ < <("$GUI_PROBE" region "$GUI_DIR/rows.png" 20 "$1" 300 12)
+    [ "$ink" -gt 20 ]
+}
+gui_until 3 row_has_text 55 || gui_fail "no second row"
+! row_has_text 70 || gui_fail "a third row for two printers"
 sleep 0.3
 # shellcheck disable=SC2046
 gui_click "$W" $(px 250 100)
@@ -71,14 +81,20 @@ row_shows_selected() {
 gui_until 3 row_shows_selected ||
     gui_fail "the chosen row shows no text on a selection colour: $("$GUI_PROBE" region "$GUI_DIR/row.png" 20 40 300 12)"
 
-# Change: the question (Yes is the default), then the completion box.
+# A new port, then change: the question (Yes is the default), then the completion box once the
+# printer has answered with its new settings.
+# shellcheck disable=SC2046
+gui_click "$W" $(px 381 169)
+gui_key "$W" ctrl+a
+xdotool type --delay 50 9101
 # shellcheck disable=SC2046
 gui_click "$W" $(px 457 174)
 question=$(gui_wait_window "$QUESTION_CAPTION" 10) || exit 1
 [ -z "$SHOT_SUFFIX" ] || gui_check_shot "$question" "lomex_question$SHOT_SUFFIX"
 xdotool key Return
 gui_wait_gone "$question"
-box=$(gui_wait_window "$DONE_CAPTION" 10) || exit 1
+box=$(gui_wait_window "$DONE_CAPTION" 30) || exit 1
+gui_check_shot "$box" "lomex_done$SHOT_SUFFIX"
 xdotool key Return
 gui_wait_gone "$box"
 
@@ -89,6 +105,6 @@ gui_wait_exit "$runner" 15
 [ "$(cat "$LAB_DIR/status" 2>/dev/null)" = 0 ] ||
     gui_fail "lomex-dialog ended with status $(cat "$LAB_DIR/status" 2>/dev/null): $(cat "$LAB_DIR/err")"
 [ "$(cat "$LAB_DIR/out")" = "settings changed: 1" ] || gui_fail "lomex-dialog printed: $(cat "$LAB_DIR/out")"
-grep -q "^commit from=$(lab_pc_address 0):[0-9]* applied mac=$(lab_printer_mac 0 1 0) " "$target_log" ||
+grep -q "^commit from=$(lab_pc_address 0):[0-9]* applied mac=$(lab_printer_mac 0 1 0) .* port=9101 " "$target_log" ||
     gui_fail "the chosen printer did not apply the change: $(cat "$target_log")"
 echo ok
