@@ -21,8 +21,9 @@ struct DiscoveryConstants {
     std::chrono::milliseconds receiveTimeout{1000};
     // Printers a search lists at most (the dialog's list); 0 lists every printer that answers.
     int maxRows = 254;
-    // Search requests sent within the first silence, so one lost request or reply hides no printer.
-    int searchRequests = 3;
+    // Search requests sent within the first silence, so a lost request or reply hides no printer.
+    // Five: with one datagram in five lost each way, three would still miss one printer in twenty.
+    int searchRequests = 5;
     // A search ends by then, whatever keeps trickling in.
     std::chrono::milliseconds searchLimit{10000};
     // Set requests sent at most before the commit goes out all the same.

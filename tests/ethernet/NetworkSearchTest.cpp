@@ -115,8 +115,8 @@ TEST_F(NetworkSearchTest, ListsEachPrinterOnceAndOnlyPrinters)
     EXPECT_EQ(outcome.notices[0].box, NoticeBox::Dialog);
 }
 
-// The request goes out three times within the first silence: a printer that missed the first
-// one is still found, and a search with nobody answering still ends after that silence.
+// The request goes out five times within the first silence: a printer that missed the first
+// one is still found.
 TEST_F(NetworkSearchTest, SendsTheRequestAgainSoOneLossHidesNoPrinter)
 {
     int heard = 0;
@@ -126,10 +126,10 @@ TEST_F(NetworkSearchTest, SendsTheRequestAgainSoOneLossHidesNoPrinter)
                 self.SendFrom(kSecondPrinter, ReplyBytes(2001, 31));
             }
         },
-        3);
+        5);
     const SearchOutcome outcome = Search();
     const auto received = peer.Finish();
-    ASSERT_EQ(received.size(), 3u);
+    ASSERT_EQ(received.size(), 5u);
     const DiscoveryPacket search = MakeSearchRequest();
     for (const auto &request : received) {
         EXPECT_EQ(request.bytes, Bytes(search.bytes.begin(), search.bytes.end()));

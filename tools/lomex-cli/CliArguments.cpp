@@ -26,7 +26,8 @@ constexpr std::string_view kUsage =
 constexpr std::string_view kNetworkHelp =
     "  --interface NAME  search and change on that interface's networks only\n"
     "  --timeout S       a search ends at the latest S seconds after it started (default 10)\n"
-    "  --retries N       requests sent per search and set requests per change (1 to 10, default 3)\n";
+    "  --retries N       search requests per search (default 5) and set requests per change\n"
+    "                    (default 3), 1 to 10\n";
 
 constexpr std::string_view kSearchHelp =
     "usage: lomex-cli search [--json] [--mac XX:XX:XX:XX:XX:XX] [NETWORK OPTIONS]\n"
