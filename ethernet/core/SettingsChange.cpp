@@ -42,7 +42,8 @@ void ChangeOverUsb(SetupContext &context, const ChangeFields &fields, const Conf
 }
 
 // The warnings a survey of the network gives before the settings go out.
-std::vector<std::string> Conflicts(const std::vector<FoundPrinter> &rows, const PrinterNetSettings &requested)
+std::vector<std::string> Conflicts(const std::vector<FoundPrinter> &rows,
+                                   const std::vector<PrinterNetSettings> &answers, const PrinterNetSettings &requested)
 {
     std::vector<std::string> warnings;
     const std::string mac = FormatMac(requested.mac);
@@ -55,8 +56,14 @@ std::vector<std::string> Conflicts(const std::vector<FoundPrinter> &rows, const 
             warnings.push_back("More than one printer answers with the MAC address " + mac + " (from " + addresses +
                                "): the change would reach all of them.");
         }
-        if (row.settings.mac != requested.mac && !requested.dhcp && row.settings.ip == requested.ip) {
-            warnings.push_back("The printer " + FormatMac(row.settings.mac) + " already uses the IP address " +
+    }
+    // Every answer, not only each MAC's latest: two printers that share a MAC have two addresses.
+    std::vector<MacBytes> holders;
+    for (const PrinterNetSettings &answer : answers) {
+        if (answer.mac != requested.mac && !requested.dhcp && answer.ip == requested.ip &&
+            std::find(holders.begin(), holders.end(), answer.mac) == holders.end()) {
+            holders.push_back(answer.mac);
+            warnings.push_back("The printer " + FormatMac(answer.mac) + " already uses the IP address " +
                                FormatAddress(requested.ip) + ": two printers with one address cannot both be reached.");
         }
     }
@@ -118,14 +125,17 @@ void NetworkChange::Fail(ChangeResult result, TextId id, std::string sentence)
 bool NetworkChange::Survey(DiscoveryChannel &channel, const PrinterNetSettings &requested)
 {
     PrinterRows rows(0);
-    CollectReplies(channel, m_context.constants, rows);
+    std::vector<PrinterNetSettings> answers;
+    CollectReplies(channel, m_context.constants, rows, [&answers](const PrinterRows::Taken &, const FoundPrinter &row) {
+        answers.push_back(row.settings);
+    });
     for (const FoundPrinter &row : rows.Rows()) {
         if (row.settings.mac == requested.mac) {
             m_outcome.before = row.settings;
             m_heardBefore = true;
         }
     }
-    const std::vector<std::string> warnings = Conflicts(rows.Rows(), requested);
+    const std::vector<std::string> warnings = Conflicts(rows.Rows(), answers, requested);
     if (warnings.empty()) {
         return true;
     }

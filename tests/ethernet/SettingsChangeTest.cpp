@@ -309,5 +309,19 @@ TEST_F(ChangeTest, NetworkWayThatCannotSendSaysSoAndCommitsNothing)
     EXPECT_TRUE(outcome.disableChangeButton);
 }
 
+// The printer holding the address shares its MAC with another that answers after it: the
+// address is still seen as taken, though that MAC's row shows the later answer.
+TEST_F(NetworkChangeTest, AnAddressHeldBehindASharedMacIsStillSeen)
+{
+    const MacBytes shared{0x00, 0x1A, 0x2B, 0x3C, 0x4D, 0x99};
+    FakePrinter holder = NetPrinter(shared, 21);
+    holder.settings.ip = {192, 168, 0, 20}; // the address the change asks for
+    printers = {NetPrinter(kTargetMac, 30), holder, NetPrinter(shared, 23)};
+    const ChangeOutcome declined = Change();
+    EXPECT_EQ(declined.result, ChangeResult::Declined);
+    ASSERT_EQ(warnings, 1);
+    EXPECT_THAT(declined.notices.back().text, HasSubstr("already uses the IP address 192.168.0.20"));
+}
+
 } // namespace
 } // namespace lomex::test
