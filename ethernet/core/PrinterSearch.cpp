@@ -82,15 +82,10 @@ SearchOutcome SearchPrinters(SetupContext &context)
         }
         notices.Show(TextId::SearchComplete);
         break;
-    case UsbLinkState::UsbAbsent: {
+    case UsbLinkState::UsbAbsent:
         outcome.listEmptied = true;
-        NetworkSearchResult result = SearchNetwork(context, notices);
-        outcome.rows = std::move(result.rows);
-        outcome.skipped = result.skipped;
-        outcome.truncated = result.truncated;
-        outcome.failure = std::move(result.failure);
+        static_cast<NetworkSearchResult &>(outcome) = SearchNetwork(context, notices);
         break;
-    }
     }
     outcome.notices = notices.Take();
     return outcome;

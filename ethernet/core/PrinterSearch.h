@@ -18,14 +18,11 @@ struct NetworkSearchResult {
     std::string failure;            // a sentence when the search could not run; empty when it ran
 };
 
-struct SearchOutcome {
+// The rows are the USB printer's one row, or the network's.
+struct SearchOutcome : NetworkSearchResult {
     UsbLinkState linkState = UsbLinkState::UsbAbsent;
     // False when the link check failed: the list keeps its earlier rows.
     bool listEmptied = false;
-    std::vector<FoundPrinter> rows; // the USB printer's one row, or the network's rows
-    std::size_t skipped = 0;
-    bool truncated = false;
-    std::string failure;
     std::vector<Notice> notices; // in the order they were raised
 };
 

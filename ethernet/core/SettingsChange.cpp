@@ -37,7 +37,6 @@ void ChangeOverUsb(SetupContext &context, const ChangeFields &fields, const Conf
     }
     outcome.disableChangeButton = true;
     notices.Show(TextId::ChangeComplete);
-    outcome.completed = true;
     outcome.result = ChangeResult::UsbWritten;
 }
 
@@ -233,7 +232,6 @@ void NetworkChange::Run(const ChangeFields &fields, const ConfirmCallback &confi
     Confirm(channel, requested);
     if (m_outcome.result == ChangeResult::Confirmed) {
         m_notices.Show(TextId::ChangeComplete);
-        m_outcome.completed = true;
         return;
     }
     const std::string waited = Seconds(m_context.constants.confirmWait);

@@ -33,7 +33,6 @@ struct ChangeOptions {
 struct ChangeOutcome {
     UsbLinkState linkState = UsbLinkState::UsbAbsent;
     ChangeResult result = ChangeResult::NotRun;
-    bool completed = false;                      // the completion notice was raised: the printer confirmed (or USB)
     bool settingChanged = false;                 // sent over the network; the module's entry reports it
     bool disableChangeButton = false;            // "2.Change Setting" is disabled afterwards
     std::string sentence;                        // what is known when the change was not completed
@@ -41,6 +40,9 @@ struct ChangeOutcome {
     std::optional<PrinterNetSettings> before;    // the printer's answer before the change
     std::optional<PrinterNetSettings> reported;  // its latest answer after the commit
     std::vector<Notice> notices;                 // in the order they were raised, the questions included
+
+    // The completion notice was raised: the printer confirmed (or, over USB, the bytes were written).
+    bool Completed() const { return result == ChangeResult::Confirmed || result == ChangeResult::UsbWritten; }
 };
 
 // The whole "2.Change Setting" command: the link check, then the change over

@@ -70,12 +70,12 @@ TEST_P(PortRule, DecidesWhatIsSent)
         ASSERT_EQ(link.writes.size(), checkWrites + 2);
         const Bytes &request = link.writes.back().bytes;
         EXPECT_EQ((request[22] << 8) | request[23], *GetParam().sent);
-        EXPECT_TRUE(outcome.completed);
+        EXPECT_TRUE(outcome.Completed());
         EXPECT_TRUE(outcome.disableChangeButton);
     } else {
         EXPECT_EQ(link.writes.size(), checkWrites);
         EXPECT_THAT(NoticeIds(outcome.notices), ElementsAre(TextId::ConfirmChange, GetParam().refusal));
-        EXPECT_FALSE(outcome.completed);
+        EXPECT_FALSE(outcome.Completed());
         EXPECT_FALSE(outcome.disableChangeButton); // the button stays as it is
     }
     EXPECT_FALSE(outcome.settingChanged); // never over USB
@@ -128,7 +128,7 @@ TEST_F(ChangeTest, NetworkWayDeclinedSendsNothing)
     EXPECT_THAT(NoticeIds(outcome.notices), ElementsAre(TextId::ConfirmChange));
     EXPECT_TRUE(outcome.disableChangeButton);
     EXPECT_FALSE(outcome.settingChanged);
-    EXPECT_FALSE(outcome.completed);
+    EXPECT_FALSE(outcome.Completed());
 }
 
 constexpr MacBytes kTargetMac{0x00, 0x1A, 0x2B, 0x3C, 0x4D, 0x5E};
@@ -186,7 +186,7 @@ TEST_F(NetworkChangeTest, ConfirmedOnlyWhenThePrinterAnswersWithTheNewSettings)
     const ChangeOutcome outcome = Change();
     EXPECT_EQ(outcome.result, ChangeResult::Confirmed);
     EXPECT_THAT(NoticeIds(outcome.notices), ElementsAre(TextId::ConfirmChange, TextId::ChangeComplete));
-    EXPECT_TRUE(outcome.completed);
+    EXPECT_TRUE(outcome.Completed());
     EXPECT_TRUE(outcome.settingChanged);
     // A search first, one set request (answered), the commit, then searches until confirmed.
     EXPECT_THAT(Commands(), ElementsAre(0x00, 0x02, 0x04, 0x00));
@@ -219,10 +219,10 @@ TEST_P(MisbehavingPrinter, IsToldAsItIs)
     EXPECT_EQ(std::count(commands.begin(), commands.end(), 0x02), GetParam().setRequests);
     EXPECT_EQ(std::count(commands.begin(), commands.end(), 0x04), 1) << "the commit goes out once, always";
     if (GetParam().result == ChangeResult::Confirmed) {
-        EXPECT_TRUE(outcome.completed);
+        EXPECT_TRUE(outcome.Completed());
         return;
     }
-    EXPECT_FALSE(outcome.completed);
+    EXPECT_FALSE(outcome.Completed());
     EXPECT_TRUE(outcome.settingChanged) << "the settings went out";
     ASSERT_FALSE(outcome.notices.empty());
     EXPECT_EQ(outcome.notices.back().id, TextId::ChangeUnconfirmed);
@@ -304,7 +304,7 @@ TEST_F(ChangeTest, NetworkWayThatCannotSendSaysSoAndCommitsNothing)
     const ChangeOutcome outcome = ChangeSettings(context, Fields("6001"), Answer(true));
     EXPECT_TRUE(peer.Finish().empty());
     EXPECT_THAT(NoticeIds(outcome.notices), ElementsAre(TextId::ConfirmChange, TextId::CommunicationError));
-    EXPECT_FALSE(outcome.completed);
+    EXPECT_FALSE(outcome.Completed());
     EXPECT_FALSE(outcome.settingChanged);
     EXPECT_TRUE(outcome.disableChangeButton);
 }

@@ -144,7 +144,7 @@ int RunSet(lomex::SetupContext &context, lomex::cli::SetRequest request)
         lomex::ChangeSettings(context, fields, lomex::cli::MakeTerminalConfirm(request.yes), options);
     if (request.json) {
         std::string message = outcome.sentence;
-        if (outcome.completed) {
+        if (outcome.Completed()) {
             message = std::string(lomex::TextFor(lomex::TextId::ChangeComplete, context.language).text);
         }
         std::cout << lomex::cli::FormatChangeJson(request.mac, outcome, message) << '\n';
