@@ -13,6 +13,7 @@ BIN=${1:?usage: lomex_change_gui.sh BIN_DIR}
 LAB_BIN=$BIN
 . "$(dirname "$0")/../e2e/netlab.sh"
 . "$(dirname "$0")/gui_session.sh"
+. "$(dirname "$0")/lomex_dialog.sh"
 
 export LC_ALL=C
 lab_start
@@ -31,14 +32,7 @@ gui_on_fail() {
     echo "the printer that ignores commits:"; cat "$stubborn_log"
 }
 
-# Pixels of a point given in the dialog's units (8-point font: 6 x 13 per 4 x 8).
-px() { echo $(($1 * 6 / 4)) $(($2 * 13 / 8)); }
-
-(
-    NABREL_DEVICE_DIR="$LAB_DIR/no-usb" lab_pc_run "$BIN/lomex-dialog" | cat >"$LAB_DIR/out"
-    echo "${PIPESTATUS[0]}" >"$LAB_DIR/status"
-) 2>"$LAB_DIR/err" &
-runner=$!
+lomex_dialog_start
 
 W=$(gui_wait_window '^Lomex$') || exit 1
 # shellcheck disable=SC2046
@@ -91,8 +85,5 @@ waited=$(((${EPOCHREALTIME/./} - clicked) / 1000))
 gui_check_shot "$box" lomex_change_cancelled
 xdotool key Return
 gui_wait_gone "$W" 3
-gui_wait_exit "$runner" 10
-[ "$(cat "$LAB_DIR/status" 2>/dev/null)" = 0 ] ||
-    gui_fail "lomex-dialog ended with status $(cat "$LAB_DIR/status" 2>/dev/null): $(cat "$LAB_DIR/err")"
-[ "$(cat "$LAB_DIR/out")" = "settings changed: 1" ] || gui_fail "lomex-dialog printed: $(cat "$LAB_DIR/out")"
+lomex_dialog_expect_end 10
 echo ok

@@ -13,6 +13,7 @@ LANGUAGE_CASE=${2:-english}
 LAB_BIN=$BIN
 . "$(dirname "$0")/../e2e/netlab.sh"
 . "$(dirname "$0")/gui_session.sh"
+. "$(dirname "$0")/lomex_dialog.sh"
 
 if [ "$LANGUAGE_CASE" = korean ]; then
     export LC_ALL=ko_KR.UTF-8 # the language rule reads the name; the locale need not exist
@@ -35,14 +36,7 @@ lab_printers 0 1
 target_log=$LAB_LAST_LOG
 lab_printers 0 1 --dhcp --delay-ms 300 # so that the first row is the first group's
 
-# Pixels of a point given in the dialog's units (8-point font: 6 x 13 per 4 x 8).
-px() { echo $(($1 * 6 / 4)) $(($2 * 13 / 8)); }
-
-(
-    NABREL_DEVICE_DIR="$LAB_DIR/no-usb" lab_pc_run "$BIN/lomex-dialog" | cat >"$LAB_DIR/out"
-    echo "${PIPESTATUS[0]}" >"$LAB_DIR/status"
-) 2>"$LAB_DIR/err" &
-runner=$!
+lomex_dialog_start
 
 W=$(gui_wait_window '^Lomex$') || exit 1
 gui_assert_frameless "$W"
@@ -101,10 +95,7 @@ gui_wait_gone "$box"
 # EXIT ends the dialog; the program prints its result through the pipe and ends with 0.
 # shellcheck disable=SC2046
 gui_click "$W" $(px 457 208)
-gui_wait_exit "$runner" 15
-[ "$(cat "$LAB_DIR/status" 2>/dev/null)" = 0 ] ||
-    gui_fail "lomex-dialog ended with status $(cat "$LAB_DIR/status" 2>/dev/null): $(cat "$LAB_DIR/err")"
-[ "$(cat "$LAB_DIR/out")" = "settings changed: 1" ] || gui_fail "lomex-dialog printed: $(cat "$LAB_DIR/out")"
+lomex_dialog_expect_end 15
 grep -q "^commit from=$(lab_pc_address 0):[0-9]* applied mac=$(lab_printer_mac 0 1 0) .* port=9101 " "$target_log" ||
     gui_fail "the chosen printer did not apply the change: $(cat "$target_log")"
 echo ok
