@@ -105,7 +105,7 @@ TEST(PrinterCli, WrongUsageExitsWithTwoAndNamesTheArgument)
         const char *named;
     } cases[] = {
         {"", "a command is needed"},
-        {"status", "status needs --port SPEC or --ini FILE"},
+        {"status", "status needs --port WHERE or --ini FILE"},
         {"id --ini", "--ini needs a file name"},
         {"status --port COM3:9600,9N1", "--port: \"9N1\" is not a frame"},
         {"id --port lpt1", "--port: \"lpt1\" is not a port"},
@@ -116,7 +116,7 @@ TEST(PrinterCli, WrongUsageExitsWithTwoAndNamesTheArgument)
         {"sample --port usb --code-page 1x", "--code-page is one of 0 (PC437), 2 (PC850) and 16"},
         {"status --port usb --paper 58", "--paper and --code-page go with sample"},
         {"logo --port usb", "logo needs a picture file"},
-        {"logo a.png", "logo needs --port SPEC, --ini FILE or --preview OUT.png"},
+        {"logo a.png", "logo needs --port WHERE, --ini FILE or --preview OUT.png"},
         {"logo a.png --preview b.png --dither fancy", "--dither is threshold, floyd-steinberg, atkinson or ordered"},
         {"logo a.png --preview b.png --threshold 0", "--threshold is 1 to 255"},
         {"logo a.png --port usb --key LOGO", "--key is two printable characters"},
@@ -129,7 +129,7 @@ TEST(PrinterCli, WrongUsageExitsWithTwoAndNamesTheArgument)
     }
     const ProcessRun help = RunCli("--help");
     EXPECT_EQ(help.exitCode, 0);
-    EXPECT_THAT(help.out, HasSubstr("printer-cli status [--port SPEC] [--ini FILE]"));
+    EXPECT_THAT(help.out, HasSubstr("printer-cli status [--port WHERE] [--ini FILE]"));
 }
 
 TEST(PrinterCli, ListsTheComLinksAndTheUsbPrinters)
@@ -187,7 +187,7 @@ TEST(PrinterCli, APortThatAnsweredIsSavedInTheSettingsFileAndUsedFromThere)
 
     const ProcessRun notYet = RunCli("status --ini " + ini);
     EXPECT_EQ(notYet.exitCode, 2);
-    EXPECT_THAT(notYet.err, HasSubstr("no port is set up in " + ini + ": give --port SPEC"));
+    EXPECT_THAT(notYet.err, HasSubstr("no port is set up in " + ini + ": give --port WHERE"));
 
     // A printer that cannot be reached is not saved.
     std::string closedPort;

@@ -14,7 +14,7 @@ std::optional<PortSpec> PortToUse(const std::optional<PortSpec> &given, const st
         return given;
     std::optional<PortSpec> saved = iniPath ? tasksettings::ReadPort(*iniPath) : std::nullopt;
     if (!saved)
-        std::cerr << "printer-cli: no port is set up in " << iniPath.value_or("") << ": give --port SPEC\n";
+        std::cerr << "printer-cli: no port is set up in " << iniPath.value_or("") << ": give --port WHERE\n";
     return saved;
 }
 

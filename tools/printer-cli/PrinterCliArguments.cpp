@@ -10,17 +10,17 @@ namespace printer::cli {
 std::string_view UsageText()
 {
     return "usage: printer-cli ports [--json]\n"
-           "       printer-cli status [--port SPEC] [--ini FILE] [--json]\n"
-           "       printer-cli id [--port SPEC] [--ini FILE] [--json]\n"
-           "       printer-cli sample [--port SPEC] [--ini FILE] [--paper 80|58] [--code-page 0|2|16] [--json]\n"
-           "       printer-cli logos [--port SPEC] [--ini FILE] [--json]\n"
-           "       printer-cli logo PICTURE [--port SPEC] [--ini FILE] [--paper 80|58] [--fit] [--key KC | --fs-q]\n"
+           "       printer-cli status [--port WHERE] [--ini FILE] [--json]\n"
+           "       printer-cli id [--port WHERE] [--ini FILE] [--json]\n"
+           "       printer-cli sample [--port WHERE] [--ini FILE] [--paper 80|58] [--code-page 0|2|16] [--json]\n"
+           "       printer-cli logos [--port WHERE] [--ini FILE] [--json]\n"
+           "       printer-cli logo PICTURE [--port WHERE] [--ini FILE] [--paper 80|58] [--fit] [--key KC | --fs-q]\n"
            "                        [--preview OUT.png]\n"
            "                        [--dither threshold|floyd-steinberg|atkinson|ordered] [--threshold 1-255]\n"
            "                        [--brightness -100-100] [--contrast -100-100]\n"
-           "       printer-cli logo --delete KC [--port SPEC] [--ini FILE]\n"
+           "       printer-cli logo --delete KC [--port WHERE] [--ini FILE]\n"
            "       printer-cli --help\n"
-           "SPEC: COMn[:BAUD[,FRAME[,HANDSHAKE]]] (as COM3:19200,8N1,rtscts), usb, usb:MODEL or tcp:HOST[:PORT]\n"
+           "WHERE: COMn[:BAUD[,FRAME[,HANDSHAKE]]] (as COM3:19200,8N1,rtscts), usb, usb:MODEL or tcp:HOST[:PORT]\n"
            "FILE: the settings file the tasks share (at least one of --port and --ini); with --port the port\n"
            "is saved there once the printer answered, without it the port is read from there; so is --paper\n"
            "(80 mm when neither names one).\n"
@@ -116,7 +116,7 @@ Command ParseLogo(std::span<const std::string_view> arguments)
         if (!request.picturePath.empty() || keyGiven || request.bitImage || request.previewPath)
             return UsageError{"logo --delete KC takes no picture, --key, --fs-q or --preview"};
         if (!request.port && !request.iniPath)
-            return UsageError{"logo --delete needs --port SPEC or --ini FILE"};
+            return UsageError{"logo --delete needs --port WHERE or --ini FILE"};
         return request;
     }
     if (request.picturePath.empty())
@@ -124,7 +124,7 @@ Command ParseLogo(std::span<const std::string_view> arguments)
     if (keyGiven && request.bitImage)
         return UsageError{"--fs-q stores a logo without a key: give one of --key and --fs-q"};
     if (!request.previewPath && !request.port && !request.iniPath)
-        return UsageError{"logo needs --port SPEC, --ini FILE or --preview OUT.png"};
+        return UsageError{"logo needs --port WHERE, --ini FILE or --preview OUT.png"};
     return request;
 }
 
@@ -200,7 +200,7 @@ Command ParseArguments(std::span<const std::string_view> arguments)
     }
     if (name == "status" || name == "id" || name == "sample" || name == "logos") {
         if (!port && !iniPath)
-            return UsageError{std::string(name) + " needs --port SPEC or --ini FILE"};
+            return UsageError{std::string(name) + " needs --port WHERE or --ini FILE"};
         if (sample && name != "sample")
             return UsageError{"--paper and --code-page go with sample"};
         const Question question = name == "status"  ? Question::Status
