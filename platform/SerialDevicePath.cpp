@@ -6,7 +6,7 @@
 
 namespace platform {
 
-std::string SerialDevicePath(std::string_view portName, const char *deviceDir)
+std::string SerialDevicePath(std::string_view portName, const char *deviceDir, const ComAssignmentFiles &files)
 {
     if (portName.empty() || portName.find('/') != std::string_view::npos) {
         return {};
@@ -19,6 +19,9 @@ std::string SerialDevicePath(std::string_view portName, const char *deviceDir)
             return entry;
         }
     }
+    if (std::optional<AssignedDevice> assigned = FindComAssignment(portName, files)) {
+        return std::move(assigned->device);
+    }
     constexpr std::string_view prefix = "COM";
     if (!portName.starts_with(prefix)) {
         return {};
@@ -30,6 +33,11 @@ std::string SerialDevicePath(std::string_view portName, const char *deviceDir)
         return {};
     }
     return "/dev/ttyS" + std::to_string(number - 1);
+}
+
+std::string SerialDevicePath(std::string_view portName, const char *deviceDir)
+{
+    return SerialDevicePath(portName, deviceDir, ComAssignmentFilesFromEnvironment());
 }
 
 } // namespace platform
