@@ -2,8 +2,10 @@
  *
  * Call one open entry, then any number of writes and reads, then
  * DLLfunc_Serial_Close, normally from the thread that owns the notify window.
- * Entries called from several threads at once take turns: a write that waits
- * for the printer holds the others back until it ends. After each burst of
+ * Entries called from several threads at once take turns, except that a write
+ * waiting for the printer holds back only other writes: reads go on, and a
+ * close from another thread ends the write at once (it returns what it wrote).
+ * After each burst of
  * received bytes a background thread sends WM_SERIAL_RECEIVED (wParam 0,
  * lParam 0) to that window and waits until it is handled; the handler may call
  * any entry, DLLfunc_Serial_Close included. While received bytes wait unread
@@ -49,12 +51,19 @@ BRANDEL_API int DLLfunc_COM_OPEN(HWND hNotifyWnd, const char *portName, const Co
 BRANDEL_API int DLLfunc_Serial_OPEN(HWND hNotifyWnd, const char *portName, int baudRate, int dataBits);
 
 /* 1 at least one byte written; 0 nothing written or no port open; -1 no
- * instance. Waits until the block went out or 1000 ms per byte passed. */
+ * instance. Waits until the block went out, 1000 ms per byte passed, or
+ * another thread closed the port. */
 BRANDEL_API int DLLfunc_Serial_WriteData(const char *data, unsigned int length);
 
 /* Bytes copied into buffer (0 to maxLength), oldest first; -1 no instance.
  * Never waits. */
 BRANDEL_API int DLLfunc_Serial_ReadData(char *buffer, unsigned int maxLength);
+
+/* Switches the RTS/CTS handshake of the open port on (rtsCts not 0) or off
+ * (0), whatever the open's flowControl kept: the device keeps its setting
+ * from one open to the next, so a caller that wants no handshake says so here.
+ * 1 done; 0 no port open or the device refused; -1 no instance. */
+BRANDEL_API int DLLfunc_Serial_SetHandshake(int rtsCts);
 
 /* Closes the port and ends the instance; harmless without one. Unread bytes
  * received before the close are handed out after the next open. */

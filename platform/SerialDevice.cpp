@@ -77,10 +77,21 @@ SerialDevice SerialDevice::Open(const std::string &path)
         return {};
     }
     // TIOCEXCL does not stop root, and the flock of another open description
-    // does. A mark already there is someone else's: refuse, and leave it.
+    // does.
     int marked = 0;
     if (RetryOnInterrupt([&] { return ::flock(fd.Get(), LOCK_EX | LOCK_NB); }) != 0 ||
-        ::ioctl(fd.Get(), TIOCGEXCL, &marked) != 0 || marked != 0 || ::ioctl(fd.Get(), TIOCEXCL) != 0) {
+        ::ioctl(fd.Get(), TIOCGEXCL, &marked) != 0) {
+        return {};
+    }
+    // A mark is someone else's while anyone else has the device open: refuse,
+    // and leave it. With the flock and the lock file ours and nobody else
+    // holding the device, it is nobody's: a holder killed before its close
+    // leaves it on a pseudo-terminal, which lives on with its far end. Only
+    // root gets this far past a mark; it becomes ours and goes with our close.
+    if (marked != 0 && OpenedByAnotherProcess(real, info.st_rdev)) {
+        return {};
+    }
+    if (::ioctl(fd.Get(), TIOCEXCL) != 0) {
         return {};
     }
     return SerialDevice(std::move(fd), std::move(*lock), ::getpid());
@@ -98,15 +109,29 @@ bool SerialDevice::Configure(const LineSettings &settings) const
     return settings.flowMode != kHardwareHandshake || RaiseDtr(m_fd.Get());
 }
 
+bool SerialDevice::SetHandshake(bool on) const
+{
+    termios2 t{};
+    if (::ioctl(m_fd.Get(), TCGETS2, &t) != 0) {
+        return false;
+    }
+    SetHardwareHandshake(t, on);
+    if (RetryOnInterrupt([&] { return ::ioctl(m_fd.Get(), TCSETS2, &t); }) != 0) {
+        return false;
+    }
+    return !on || RaiseDtr(m_fd.Get());
+}
+
 bool SerialDevice::Purge() const
 {
     return ::ioctl(m_fd.Get(), TCFLSH, TCIOFLUSH) == 0;
 }
 
-std::size_t SerialDevice::Write(const char *data, std::size_t length, std::chrono::microseconds perByte) const
+std::size_t SerialDevice::Write(const char *data, std::size_t length, std::chrono::microseconds perByte,
+                                int cancelFd) const
 {
     const posix::Deadline deadline = posix::Clock::now() + perByte * static_cast<long long>(length);
-    return posix::WriteAll(m_fd.Get(), data, length, {.deadline = deadline}).written;
+    return posix::WriteAll(m_fd.Get(), data, length, {.deadline = deadline, .cancelFd = cancelFd}).written;
 }
 
 SerialDevice::ReadResult SerialDevice::BytesWaiting() const

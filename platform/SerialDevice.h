@@ -14,7 +14,7 @@ namespace platform {
 
 // One serial device opened exclusively. It is refused while another program
 // holds it: by a UUCP lock file, by having it open at all (/proc), by flock()
-// or by a TIOCEXCL mark. Once open, our own lock file, flock() (which stops
+// or by a TIOCEXCL mark while it has the device open. Once open, our own lock file, flock() (which stops
 // root too) and TIOCEXCL (which stops other users' plain opens) keep others out.
 class SerialDevice {
 public:
@@ -40,13 +40,16 @@ public:
     // Raw mode with the given line settings; DTR goes up for the hardware
     // handshake where the device has modem lines.
     bool Configure(const LineSettings &settings) const;
+    // Switches the RTS/CTS handshake on (raising DTR, as Configure does) or off.
+    bool SetHandshake(bool on) const;
     // Empties the driver's input and output queues.
     bool Purge() const;
 
     // Writes the block, waiting for room at most `perByte` times its length in
-    // all; returns what went out before the time ran out or the device failed.
+    // all; returns what went out before the time ran out, the device failed or
+    // `cancelFd` (-1: none) turned readable.
     std::size_t Write(const char *data, std::size_t length,
-                      std::chrono::microseconds perByte = std::chrono::milliseconds(1000)) const;
+                      std::chrono::microseconds perByte = std::chrono::milliseconds(1000), int cancelFd = -1) const;
 
     // How many received bytes the driver holds (FIONREAD); hungUp when the device is gone.
     ReadResult BytesWaiting() const;

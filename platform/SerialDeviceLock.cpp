@@ -14,6 +14,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <utility>
 
@@ -61,6 +62,13 @@ Owner LockOwner(const std::string &path, pid_t &named)
         return Owner::Live;
     }
     named = NamedProcess(std::string_view(text, static_cast<std::size_t>(length)));
+    if (named == 0 && length == sizeof(int)) {
+        // The old binary form: the id as a native 4-byte int. Four bytes of
+        // text that are no id read as a number no process has: stale.
+        int binary = 0;
+        std::memcpy(&binary, text, sizeof binary);
+        named = binary > 0 ? static_cast<pid_t>(binary) : 0;
+    }
     if (named == 0) {
         // Programs that create the file and then write their id leave it empty
         // for a moment: a fresh empty file is someone taking the lock now.

@@ -133,6 +133,15 @@ void SetFlowControl(termios2 &t, int flowMode)
     t.c_cflag |= CRTSCTS;
 }
 
+void SetHardwareHandshake(termios2 &t, bool on)
+{
+    if (on) {
+        t.c_cflag |= CRTSCTS;
+    } else {
+        ClearFlags(t.c_cflag, CRTSCTS);
+    }
+}
+
 bool ApplyLineSettings(termios2 &t, const LineSettings &settings)
 {
     termios2 next = t;

@@ -29,6 +29,8 @@ bool SetParity(termios2 &t, int parity);
 bool SetStopBits(termios2 &t, int stopBits);
 // Mode 1: RTS/CTS; other modes keep the device's RTS/CTS choice.
 void SetFlowControl(termios2 &t, int flowMode);
+// RTS/CTS on or off, whatever the device had.
+void SetHardwareHandshake(termios2 &t, bool on);
 
 // All of the above; on false `t` is unchanged.
 bool ApplyLineSettings(termios2 &t, const LineSettings &settings);

@@ -4,6 +4,7 @@
 #include "CCtrlPortDLL.h"
 #include "CPorts.h"
 #include "OpenSettings.h"
+#include "PortWatch.h"
 
 #include <memory>
 #include <mutex>
@@ -13,9 +14,12 @@ namespace {
 
 // Callers are asked for one call at a time, but one that calls from several
 // threads must not tear the instance or the queues apart: every entry holds
-// this lock for its whole run. No entry waits for a window's handler under it
-// (a close leaves a watch thread that is sending to be joined later), so a
-// handler may call any entry while another thread waits here.
+// this lock for its whole run, except a write's wait for the printer, which
+// runs outside it (writes take turns on the port's own lock) so that a read or
+// a close never waits behind a printer that stopped reading. No entry waits
+// for a window's handler under it (a close leaves a watch thread that is
+// sending to be joined later), so a handler may call any entry while another
+// thread waits here.
 std::mutex g_entryLock;
 CPorts g_Ports;
 // Declared after g_Ports, so it is destroyed first.
@@ -75,14 +79,18 @@ int DLLfunc_Serial_OPEN(HWND hNotifyWnd, const char *portName, int baudRate, int
 int DLLfunc_Serial_WriteData(const char *data, unsigned int length)
 {
     try {
-        const std::lock_guard guard(g_entryLock);
-        if (!g_pCtrlPort) {
-            return -1;
+        std::shared_ptr<PortWatch> watch;
+        {
+            const std::lock_guard guard(g_entryLock);
+            if (!g_pCtrlPort) {
+                return -1;
+            }
+            if (!g_Ports.m_strPort.starts_with(kComPrefix)) {
+                return 0;
+            }
+            watch = g_Ports.Watch();
         }
-        if (!g_Ports.m_strPort.starts_with(kComPrefix)) {
-            return 0;
-        }
-        return g_Ports.Write(data, length) != 0 ? 1 : 0;
+        return CPorts::Write(watch, data, length) != 0 ? 1 : 0;
     } catch (...) {
         return 0;
     }
@@ -103,6 +111,19 @@ int DLLfunc_Serial_ReadData(char *buffer, unsigned int maxLength)
         const std::size_t taken = buffer != nullptr ? deliver.Take(buffer, maxLength) : 0;
         g_Ports.m_deliverHeld = deliver.Held();
         return static_cast<int>(taken);
+    } catch (...) {
+        return 0;
+    }
+}
+
+int DLLfunc_Serial_SetHandshake(int rtsCts)
+{
+    try {
+        const std::lock_guard guard(g_entryLock);
+        if (!g_pCtrlPort) {
+            return -1;
+        }
+        return g_Ports.SetHandshake(rtsCts != 0);
     } catch (...) {
         return 0;
     }

@@ -5,6 +5,7 @@
 #include "SerialDevicePath.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <string_view>
 
@@ -71,8 +72,8 @@ int CPorts::Open()
     // Old bytes in the driver belong to no one; m_RxQueue keeps what an earlier open received.
     static_cast<void>(device.Purge());
     auto watch = std::make_shared<PortWatch>(std::move(device));
-    // Without its wake descriptor the thread could not be stopped: refuse the open.
-    if (!watch->wake.Valid()) {
+    // Without its wake descriptors the thread or a write could not be stopped: refuse the open.
+    if (!watch->wake.Valid() || !watch->writeCancel.Valid()) {
         return 0;
     }
     m_bPortOpen = 1;
@@ -86,13 +87,25 @@ int CPorts::Open()
     return 1;
 }
 
-unsigned CPorts::Write(const char *data, unsigned count)
+unsigned CPorts::Write(const std::shared_ptr<PortWatch> &watch, const char *data, unsigned count)
 {
-    if (!m_watch || data == nullptr || count == 0) {
+    if (!watch || data == nullptr || count == 0) {
+        return 0;
+    }
+    const std::lock_guard writing(watch->writeLock);
+    // The close takes writeLock before closing: an open device here stays open until we return.
+    if (!watch->m_hPort.IsOpen()) {
         return 0;
     }
     // 1000 ms per byte of the block, as the device's write time-out.
-    return static_cast<unsigned>(m_watch->m_hPort.Write(data, count));
+    return static_cast<unsigned>(
+        watch->m_hPort.Write(data, count, std::chrono::milliseconds(1000), watch->writeCancel.Fd()));
+}
+
+int CPorts::SetHandshake(bool on)
+{
+    // The entries' lock keeps the close away; the watch thread only reads.
+    return m_watch && m_watch->m_hPort.SetHandshake(on) ? 1 : 0;
 }
 
 void CPorts::Close()
@@ -103,6 +116,9 @@ void CPorts::Close()
     bool sending = false;
     std::weak_ptr<PortWatch> watch = m_watch;
     if (m_watch) {
+        // A write waiting for the printer ends now, with what went out.
+        m_watch->writeCancel.Signal();
+        const std::lock_guard writing(m_watch->writeLock);
         std::lock_guard guard(m_watch->lock);
         m_watch->stop = true;
         sending = m_watch->sending;

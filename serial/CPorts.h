@@ -26,8 +26,13 @@ public:
 
     // 1 when the device is open with the stored settings and the watch thread runs.
     int Open();
-    // Bytes written; 0 without an open device.
-    unsigned Write(const char *data, unsigned count);
+    // The current open's share, for a write outside the entries' lock; null while closed.
+    std::shared_ptr<PortWatch> Watch() const { return m_watch; }
+    // Bytes written to that open; 0 when it is closed meanwhile. Ends within
+    // a moment of a close from another thread, with what went out by then.
+    static unsigned Write(const std::shared_ptr<PortWatch> &watch, const char *data, unsigned count);
+    // RTS/CTS on or off on the open device: 1 when it took it, 0 closed or refused.
+    int SetHandshake(bool on);
     // Closes the device at once. Waits for the watch thread only when it is not
     // inside a window's handler, which may be the very caller.
     void Close();

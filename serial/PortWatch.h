@@ -20,4 +20,10 @@ struct PortWatch {
     // The receive queue was full: the thread left the rest in the driver and
     // waits for a read to make room.
     std::atomic<bool> rxBlocked{false};
+    // Writes run outside the entries' lock, one at a time under writeLock, so
+    // reads and the close never wait behind a printer that stopped reading.
+    // The close signals writeCancel, which ends a waiting write at once, and
+    // takes writeLock before it closes the device under the write's feet.
+    std::mutex writeLock;
+    const platform::WakeEvent writeCancel;
 };

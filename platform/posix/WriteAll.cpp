@@ -3,6 +3,7 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 
 namespace platform::posix {
@@ -53,14 +54,19 @@ WriteResult WriteAll(int fd, const void *data, std::size_t length, const WriteLi
             result.error = ETIMEDOUT;
             return result;
         }
-        const WaitResult wait = WaitFor(fd, POLLOUT, end);
+        std::array<pollfd, 2> fds{{{fd, POLLOUT, 0}, {limits.cancelFd, POLLIN, 0}}};
+        const PollResult wait = PollUntil(fds, end);
         if (wait.error != 0) {
             result.error = wait.error;
             return result;
         }
-        if (wait.revents == 0) {
+        if (fds[1].revents != 0) {
+            result.error = ECANCELED;
+            return result;
+        }
+        if (fds[0].revents == 0) {
             waitEnded = ETIMEDOUT;
-        } else if ((wait.revents & POLLOUT) == 0) {
+        } else if ((fds[0].revents & POLLOUT) == 0) {
             waitEnded = EIO;
         }
     }

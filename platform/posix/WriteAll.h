@@ -17,13 +17,17 @@ struct WriteLimits {
     // One wait for room ends after this long, however long the whole write may
     // still take: a device that takes nothing for this long has stalled.
     std::chrono::milliseconds stall = kNoStallLimit;
+    // When this descriptor turns readable the write ends with what went out
+    // (ECANCELED): another thread's way to stop a write that waits. -1: none.
+    int cancelFd = -1;
 };
 
 struct WriteResult {
     std::size_t written = 0; // what went out, also on failure
     // 0 when everything went out; ETIMEDOUT when a limit ran out; EIO when the
     // descriptor reported an error or hang-up (POLLERR, POLLHUP) instead of
-    // room and still took nothing; else the errno of the failing write() or poll().
+    // room and still took nothing; ECANCELED when cancelFd turned readable; else the errno of the failing write() or
+    // poll().
     int error = 0;
 };
 

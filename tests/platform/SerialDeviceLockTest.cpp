@@ -42,6 +42,12 @@ std::string PidText(long pid)
     return text;
 }
 
+// The old binary form: the process id as the machine's own 4-byte integer.
+std::string PidBinary(int pid)
+{
+    return std::string(reinterpret_cast<const char *>(&pid), sizeof pid);
+}
+
 // A lock folder of the test's own, with or without a lock file in it already.
 class LockFolder : public testing::Test {
 protected:
@@ -115,7 +121,11 @@ INSTANTIATE_TEST_SUITE_P(SerialDeviceLock, ExistingLockFile,
                                                       PidText(::getppid()).substr(0, 10) + " minicom\n", true},
                                          ExistingCase{"thisProcess", PidText(::getpid()), true},
                                          ExistingCase{"processGone", PidText(2147483647), false},
-                                         ExistingCase{"noProcessNamed", "printer\n", false}),
+                                         ExistingCase{"noProcessNamed", "printer\n", false},
+                                         ExistingCase{"binaryLiveProcess", PidBinary(::getppid()), true},
+                                         ExistingCase{"binaryProcessGone", PidBinary(4194305), false},
+                                         ExistingCase{"binaryNegative", PidBinary(-5), false},
+                                         ExistingCase{"fourTextBytesNamingNoProcess", "abcd", false}),
                          [](const testing::TestParamInfo<ExistingCase> &info) { return std::string(info.param.name); });
 
 TEST_F(LockFolder, EmptyFileIsHeldWhileFreshAndStaleOnceOld)

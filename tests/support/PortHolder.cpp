@@ -32,6 +32,10 @@ bool Hold(PortHolder::Kind kind, const char *device, const char *lockFile)
         return ::open(device, O_RDWR | O_NOCTTY) >= 0;
     case PortHolder::Kind::ExclusiveMark: {
         const int fd = ::open(device, O_RDWR | O_NOCTTY);
+        return fd >= 0 && ::ioctl(fd, TIOCEXCL) == 0;
+    }
+    case PortHolder::Kind::LeftMark: {
+        const int fd = ::open(device, O_RDWR | O_NOCTTY);
         const bool marked = fd >= 0 && ::ioctl(fd, TIOCEXCL) == 0;
         ::close(fd);
         return marked;
@@ -117,6 +121,8 @@ const char *KindName(PortHolder::Kind kind)
         return "openElsewhere";
     case PortHolder::Kind::ExclusiveMark:
         return "exclusiveMark";
+    case PortHolder::Kind::LeftMark:
+        return "leftMark";
     case PortHolder::Kind::LockFile:
         return "lockFile";
     case PortHolder::Kind::Flock:

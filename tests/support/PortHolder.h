@@ -14,7 +14,9 @@ class PortHolder {
 public:
     enum class Kind {
         Open,          // has the device open, nothing more (a plain terminal program)
-        ExclusiveMark, // set TIOCEXCL and ended; the mark stays while the terminal lives
+        ExclusiveMark, // has the device open with TIOCEXCL set
+        LeftMark,      // set TIOCEXCL and let go without lifting it, as a program killed while holding it;
+                       // on a pseudo-terminal the mark stays while the terminal lives
         LockFile,      // wrote a UUCP lock file naming itself; it stays behind, stale, at the end
         Flock,         // has the device open with flock()
     };

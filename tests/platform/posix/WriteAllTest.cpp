@@ -184,6 +184,35 @@ TEST_F(WriteAll, FailureOfTheWriteIsReturnedWithWhatWentOutBefore)
     EXPECT_LT(result.written, block.size());
 }
 
+// Another thread ends a write that waits for a reader who stopped, at once,
+// and learns how much went out; a cancel already signalled still lets a block
+// that fits go out whole.
+TEST_F(WriteAll, CancelDescriptorEndsAWaitingWrite)
+{
+    Pipe pipe = SmallNonBlockingPipe();
+    Pipe cancel(O_CLOEXEC);
+    const std::string block = Pattern(64 * 1024);
+    std::thread canceller([&] {
+        std::this_thread::sleep_for(200ms);
+        EXPECT_EQ(::write(cancel.writeEnd.Get(), "x", 1), 1);
+    });
+    const auto started = Clock::now();
+    const WriteResult result = posix::WriteAll(pipe.writeEnd.Get(), block.data(), block.size(),
+                                               {.deadline = started + 30s, .cancelFd = cancel.readEnd.Get()});
+    const auto took = Clock::now() - started;
+    canceller.join();
+    EXPECT_EQ(result.error, ECANCELED);
+    EXPECT_GE(took, 200ms);
+    EXPECT_LT(took, 2s);
+    EXPECT_GT(result.written, 0u);
+    EXPECT_LT(result.written, block.size());
+    EXPECT_EQ(ReadWhatIsThere(pipe.readEnd.Get()), block.substr(0, result.written));
+
+    const WriteResult fits = posix::WriteAll(pipe.writeEnd.Get(), "abc", 3, {.cancelFd = cancel.readEnd.Get()});
+    EXPECT_EQ(fits.error, 0);
+    EXPECT_EQ(fits.written, 3u);
+}
+
 TEST_F(WriteAll, NothingToWriteSucceedsAndABadDescriptorFails)
 {
     EXPECT_EQ(posix::WriteAll(-1, "", 0, {}).error, 0);
