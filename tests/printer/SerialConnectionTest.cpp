@@ -135,14 +135,8 @@ TEST_P(SerialPortHeld, NamesTheDeviceAndTheHolderWhereItCanBeTold)
     ASSERT_TRUE(holder.Holding());
     const std::string message = OpenFailure(Com("COM7"));
     const std::string held = "COM7:115200,8N1,none: " + pty.DevicePath() + " is held by another program";
-    if (GetParam() == PortHolder::Kind::ExclusiveMark) {
-        // The mark outlives the process that set it: nobody is there to be named.
-        EXPECT_EQ(message, held);
-        ASSERT_EQ(::ioctl(pty.TerminalFd(), TIOCNXCL), 0);
-    } else {
-        EXPECT_THAT(message, testing::StartsWith(held));
-        EXPECT_THAT(message, testing::ContainsRegex(" \\([^ ,]+, process " + std::to_string(holder.Pid()) + "\\)$"));
-    }
+    EXPECT_THAT(message, testing::StartsWith(held));
+    EXPECT_THAT(message, testing::ContainsRegex(" \\([^ ,]+, process " + std::to_string(holder.Pid()) + "\\)$"));
 }
 
 INSTANTIATE_TEST_SUITE_P(SerialConnectionRefused, SerialPortHeld,
