@@ -97,8 +97,8 @@ PortProblem OpenFailure(const std::string &device, const struct stat &info, int 
     case EACCES:
     case EPERM:
         return PermissionDenied(device, &info, kSerialGroup);
-    case EBUSY: // another user's TIOCEXCL
-        return Held(device, 0);
+    case EBUSY: // TIOCEXCL, and the holders this user can see were looked for before
+        return Problem(Kind::Marked, device);
     case ENXIO:
     case ENODEV:
     case EIO: // a ttyS placeholder with no UART

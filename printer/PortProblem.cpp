@@ -43,6 +43,12 @@ std::string DescribePortProblem(const PortProblem &problem)
         return "permission denied on " + problem.device + ": " + GroupAdvice(problem);
     case PortProblem::Kind::Held:
         return problem.device + " is held by another program" + Holder(problem);
+    case PortProblem::Kind::Marked:
+        // Only root may open past the mark, and the serial library, as root, clears one that nobody holds.
+        return problem.device +
+               " is marked for exclusive use, and no program of this user has it open: another user's program "
+               "holds it, or a program that ended without letting go left the mark (a pseudo-terminal keeps it "
+               "while its other end runs): restart the program at the other end, or open the port once as root";
     case PortProblem::Kind::SettingsRefused:
         return problem.device + " opens but refuses these line settings";
     case PortProblem::Kind::OtherError:

@@ -20,6 +20,7 @@ struct PortProblem {
         NotSerial,        // the file is no serial device
         PermissionDenied, // this user may not open it
         Held,             // another program has it
+        Marked,           // marked exclusive (TIOCEXCL) with no holder this user can see
         SettingsRefused,  // it opens, and refused the line settings
         OtherError,       // the open failed for another reason, `error`
     };
