@@ -7,8 +7,6 @@
 namespace printer {
 namespace {
 
-// The rates a serial printer is set to; anything else is more likely a typing error.
-
 std::optional<int> ParseNumber(std::string_view text)
 {
     int value = 0;
@@ -70,11 +68,9 @@ std::variant<PortSpec, PortSpecError> ParseSerial(std::string_view text)
 
     const std::string_view rate = nextField();
     const std::optional<int> baud = ParseNumber(rate);
-    bool known = false;
-    for (int standard : kSerialBaudRates)
-        known = known || (baud && *baud == standard);
-    if (!known)
-        return PortSpecError{"\"" + std::string(rate) + "\" is not a baud rate: use 1200 to 230400"};
+    if (!baud || *baud < kLowestBaudRate || *baud > kHighestBaudRate)
+        return PortSpecError{"\"" + std::string(rate) + "\" is not a baud rate: use " +
+                             std::to_string(kLowestBaudRate) + " to " + std::to_string(kHighestBaudRate)};
     spec.baudRate = *baud;
     if (rest.empty() && text.back() != ',')
         return spec;

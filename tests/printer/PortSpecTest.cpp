@@ -55,6 +55,19 @@ INSTANTIATE_TEST_SUITE_P(
                       Accepted{"tcp:::1", TcpPortSpec{"::1", 9100}, "tcp:[::1]:9100"},
                       Accepted{"tcp:[::1]", TcpPortSpec{"::1", 9100}, "tcp:[::1]:9100"}));
 
+// Rates outside the dialog's list: a MIDI-speed printer, a fast USB adapter, one a typing slip may
+// give, the bounds, and one with a leading zero, which the saved form drops.
+INSTANTIATE_TEST_SUITE_P(AnyBaudRate, AcceptedPortSpec,
+                         ::testing::Values(Accepted{"COM2:31250", Serial("COM2", 31250), "COM2:31250,8N1,none"},
+                                           Accepted{"COM2:250000,8N1,rtscts",
+                                                    Serial("COM2", 250000, 8, Parity::None, 1, Handshake::RtsCts),
+                                                    "COM2:250000,8N1,rtscts"},
+                                           Accepted{"COM2:19201", Serial("COM2", 19201), "COM2:19201,8N1,none"},
+                                           Accepted{"COM2:50", Serial("COM2", 50), "COM2:50,8N1,none"},
+                                           Accepted{"COM2:4000000,7E2", Serial("COM2", 4000000, 7, Parity::Even, 2),
+                                                    "COM2:4000000,7E2,none"},
+                                           Accepted{"COM2:09600", Serial("COM2", 9600), "COM2:9600,8N1,none"}));
+
 TEST(PortSpec, RefusesWhatCannotBeUsedAndNamesTheWrongPart)
 {
     const struct {
@@ -68,9 +81,15 @@ TEST(PortSpec, RefusesWhatCannotBeUsedAndNamesTheWrongPart)
         {"COM03", "\"COM03\""},
         {"COMx", "\"COMx\""},
         {"com3", "\"com3\""},
-        {"COM3:", "\"\" is not a baud rate"},
-        {"COM3:19201", "\"19201\" is not a baud rate"},
+        {"COM3:", "\"\" is not a baud rate: use 50 to 4000000"},
+        {"COM3:0", "\"0\" is not a baud rate: use 50 to 4000000"},
+        {"COM3:49", "\"49\" is not a baud rate: use 50 to 4000000"},
+        {"COM3:4000001", "\"4000001\" is not a baud rate: use 50 to 4000000"},
+        {"COM3:99999999999", "\"99999999999\" is not a baud rate"},
         {"COM3:-9600", "\"-9600\" is not a baud rate"},
+        {"COM3:+9600", "\"+9600\" is not a baud rate"},
+        {"COM3:9600.5", "\"9600.5\" is not a baud rate"},
+        {"COM3: 9600", "\" 9600\" is not a baud rate"},
         {"COM3:9600,", "\"\" is not a frame"},
         {"COM3:9600,9N1", "\"9N1\" is not a frame"},
         {"COM3:9600,8X1", "\"8X1\" is not a frame"},
