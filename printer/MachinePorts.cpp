@@ -1,8 +1,13 @@
 #include "MachinePorts.h"
 
+#include "ComAssignments.h"
+#include "SerialDevices.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
+#include <set>
 #include <string>
 #include <system_error>
 
@@ -28,36 +33,114 @@ std::string Folder(const char *variable, const char *fallback)
     return value && value[0] ? value : fallback;
 }
 
+// Names the serial devices as the serial library resolves them.
+class Naming {
+public:
+    Naming(std::vector<SerialDevice> devices, std::string byIdFolder)
+        : m_devices(std::move(devices)), m_byIdFolder(std::move(byIdFolder))
+    {
+    }
+
+    [[nodiscard]] bool Taken(int number) const { return m_named.contains(number); }
+
+    // `path` under its COM name: the serial device it leads to, where it is one of them.
+    void Name(int number, const std::string &path, ComNameSource source)
+    {
+        std::error_code ignored;
+        FoundPort port{
+            "COM" + std::to_string(number), fs::weakly_canonical(path, ignored).string(), {}, {}, source, true};
+        const std::optional<dev_t> device = CharDeviceNumber(path);
+        for (std::size_t i = 0; i < m_devices.size(); ++i) {
+            const SerialDevice &known = m_devices[i];
+            if ((device && known.number == device) || known.device == port.device) {
+                port.device = known.device;
+                port.driver = known.driver;
+                port.byId = known.byId;
+                m_deviceNamed.insert(i);
+                break;
+            }
+        }
+        // A stable link assigned to something sysfs does not list (a pseudo-terminal) still names it.
+        if (port.byId.empty() && fs::path(path).parent_path() == m_byIdFolder)
+            port.byId = path;
+        m_named.emplace(number, std::move(port));
+    }
+    void NameAbsent(int number, const std::string &path, ComNameSource source)
+    {
+        m_named.emplace(number, FoundPort{"COM" + std::to_string(number), path, {}, {}, source, false});
+    }
+    void NameUarts()
+    {
+        for (const SerialDevice &device : m_devices) {
+            const int uart = NumberAfter(device.name, "ttyS");
+            if (uart >= 0 && uart < 256 && !Taken(uart + 1))
+                Name(uart + 1, device.device, ComNameSource::Classic);
+        }
+    }
+
+    std::vector<FoundPort> Ports() &&
+    {
+        std::vector<FoundPort> ports;
+        for (auto &[number, port] : m_named)
+            ports.push_back(std::move(port));
+        for (std::size_t i = 0; i < m_devices.size(); ++i) {
+            if (!m_deviceNamed.contains(i)) {
+                SerialDevice &device = m_devices[i];
+                ports.push_back({{},
+                                 std::move(device.device),
+                                 std::move(device.driver),
+                                 std::move(device.byId),
+                                 ComNameSource::None,
+                                 true});
+            }
+        }
+        return ports;
+    }
+
+private:
+    std::vector<SerialDevice> m_devices;
+    fs::path m_byIdFolder;
+    std::set<std::size_t> m_deviceNamed;
+    std::map<int, FoundPort> m_named;
+};
+
 } // namespace
 
 std::vector<FoundPort> FindMachinePorts()
 {
-    std::vector<std::pair<int, FoundPort>> serial;
+    const std::string byIdFolder = platform::ByIdFolder();
+    Naming naming(FindSerialDevices(Folder("BRANDEL_SYS_TTY_DIR", "/sys/class/tty"), byIdFolder), byIdFolder);
     std::error_code ignored;
+    // The serial library's order: the folder's entries first, then the assignments, then ttyS.
     const char *links = std::getenv("BRANDEL_DEVICE_DIR");
     if (links && links[0]) {
         for (const fs::directory_entry &entry : fs::directory_iterator(links, ignored)) {
-            const std::string name = entry.path().filename().string();
-            const int number = NumberAfter(name, "COM");
-            if (number >= 1 && number <= 256)
-                serial.push_back({number, {name, fs::weakly_canonical(entry.path(), ignored).string()}});
-        }
-    } else {
-        // A ttySn without a driver bound to its device is a placeholder with no UART behind it.
-        for (const fs::directory_entry &entry : fs::directory_iterator("/sys/class/tty", ignored)) {
-            const std::string name = entry.path().filename().string();
-            const int number = NumberAfter(name, "ttyS");
-            if (number >= 0 && number < 256 && fs::exists(entry.path() / "device" / "driver", ignored))
-                serial.push_back({number + 1, {"COM" + std::to_string(number + 1), "/dev/" + name}});
+            const int number = NumberAfter(entry.path().filename().string(), "COM");
+            if (number >= 1 && number <= 256 && !naming.Taken(number))
+                naming.Name(number, entry.path().string(), ComNameSource::Link);
         }
     }
-    std::sort(serial.begin(), serial.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    for (const platform::AssignedDevice &assigned :
+         platform::MergedComAssignments(platform::ComAssignmentFilesFromEnvironment())) {
+        const int number = *platform::ComNumber(assigned.name);
+        const ComNameSource source =
+            assigned.source == platform::AssignmentSource::User ? ComNameSource::User : ComNameSource::Machine;
+        if (naming.Taken(number))
+            continue;
+        if (fs::exists(assigned.device, ignored))
+            naming.Name(number, assigned.device, source);
+        else
+            naming.NameAbsent(number, assigned.device, source);
+    }
+    naming.NameUarts();
 
-    std::vector<FoundPort> ports;
-    for (auto &[number, port] : serial)
-        ports.push_back(std::move(port));
-    for (std::string &device : UsbPrinterDevices())
-        ports.push_back({"usb", std::move(device)});
+    std::vector<FoundPort> ports = std::move(naming).Ports();
+    for (std::string &device : UsbPrinterDevices()) {
+        FoundPort usb;
+        usb.spec = "usb";
+        usb.device = std::move(device);
+        ports.push_back(std::move(usb));
+    }
     return ports;
 }
 
