@@ -8,11 +8,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -54,10 +56,31 @@ bool IsProcessId(const char *name)
 
 enum class Use { No, Yes, Hidden };
 
+// The other device files one scan has met (/dev/null, terminals, ...), by the
+// name their links show. Every process holds a few of them; one stat for each
+// name, not one per descriptor, keeps the scan to about a readlink a
+// descriptor. A node replaced under the same name shows " (deleted)" in the
+// old one's links, so a name stands for one device throughout a scan.
+class OtherDevices {
+public:
+    bool Known(std::string_view link) const { return std::find(m_names.begin(), m_names.end(), link) != m_names.end(); }
+    void Add(std::string_view link)
+    {
+        try {
+            m_names.emplace_back(link);
+        } catch (...) {
+            // Not remembered: the next one costs a stat again.
+        }
+    }
+
+private:
+    std::vector<std::string> m_names;
+};
+
 // The descriptor's link names what it has open. Only a device file (or the
 // device's own path) is looked at further: stat through a link to a file on a
 // stuck network or FUSE mount could hang the open.
-Use Holds(int fdDir, const char *entry, const std::string &realPath, dev_t device)
+Use Holds(int fdDir, const char *entry, const std::string &realPath, dev_t device, OtherDevices &others)
 {
     char target[PATH_MAX];
     const ssize_t length = ::readlinkat(fdDir, entry, target, sizeof target);
@@ -66,12 +89,18 @@ Use Holds(int fdDir, const char *entry, const std::string &realPath, dev_t devic
         return length < 0 && errno == EACCES ? Use::Hidden : Use::No;
     }
     const std::string_view link(target, static_cast<std::size_t>(length));
-    if (!link.starts_with("/dev/") && link != realPath) {
+    if ((!link.starts_with("/dev/") && link != realPath) || others.Known(link)) {
         return Use::No;
     }
     struct stat info {};
-    const bool same = ::fstatat(fdDir, entry, &info, 0) == 0 && S_ISCHR(info.st_mode) && info.st_rdev == device;
-    return same ? Use::Yes : Use::No;
+    if (::fstatat(fdDir, entry, &info, 0) != 0) {
+        return Use::No;
+    }
+    if (S_ISCHR(info.st_mode) && info.st_rdev == device) {
+        return Use::Yes;
+    }
+    others.Add(link);
+    return Use::No;
 }
 
 } // namespace
@@ -89,6 +118,7 @@ pid_t ProcessWithDeviceOpen(const std::string &realPath, dev_t device)
         return 0;
     }
     const pid_t self = ::getpid();
+    OtherDevices others;
     pid_t found = 0;
     ForEachEntry(proc.Get(), [&](const char *process) {
         char fdPath[32];
@@ -103,7 +133,7 @@ pid_t ProcessWithDeviceOpen(const std::string &realPath, dev_t device)
             return true;
         }
         ForEachEntry(fds.Get(), [&](const char *entry) {
-            const Use use = Holds(fds.Get(), entry, realPath, device);
+            const Use use = Holds(fds.Get(), entry, realPath, device, others);
             if (use == Use::Yes) {
                 found = pid;
             }
