@@ -120,6 +120,12 @@ TEST(PrinterCli, WrongUsageExitsWithTwoAndNamesTheArgument)
         {"logo a.png --preview b.png --dither fancy", "--dither is threshold, floyd-steinberg, atkinson or ordered"},
         {"logo a.png --preview b.png --threshold 0", "--threshold is 1 to 255"},
         {"logo a.png --port usb --key LOGO", "--key is two printable characters"},
+        {"ports --assign COM0 /dev/null", "--assign: \"COM0\" is not a COM name (COM1 to COM256)"},
+        {"ports --assign COM5", "--assign needs a COM name and a device"},
+        {"ports --unassign", "--unassign needs a COM name"},
+        {"ports --assign COM5 /dev/null --unassign COM5", "give one of --assign and --unassign"},
+        {"ports --machine", "--machine goes with --assign or --unassign"},
+        {"ports --json --unassign COM5", "--json goes with the listing"},
     };
     for (const auto &c : cases) {
         const ProcessRun run = RunCli(c.arguments);
@@ -136,19 +142,31 @@ TEST(PrinterCli, ListsTheComLinksAndTheUsbPrinters)
 {
     const TemporaryFolder links("com-links");
     const TemporaryFolder usb("usb-devices");
+    const TemporaryFolder empty("no-serial-devices");
     std::filesystem::create_symlink("/dev/null", links.Path() / "COM10");
     std::filesystem::create_symlink("/dev/null", links.Path() / "COM2");
     std::filesystem::create_symlink("/dev/null", links.Path() / "notes");
     for (const char *device : {"lp10", "lp2", "hiddev0"})
         std::ofstream(usb.Path() / device).put('\n');
 
-    const ProcessRun listed = RunCli("ports --json", "BRANDEL_DEVICE_DIR=" + links.Path().string() +
-                                                         " NABREL_DEVICE_DIR=" + usb.Path().string());
+    const std::string environment =
+        "BRANDEL_DEVICE_DIR=" + links.Path().string() + " NABREL_DEVICE_DIR=" + usb.Path().string() +
+        " BRANDEL_SYS_TTY_DIR=" + empty.Path().string() + " BRANDEL_BY_ID_DIR=" + empty.Path().string() +
+        " XDG_CONFIG_HOME=" + empty.Path().string() +
+        " PRINTER_SETUP_MACHINE_PORTS=" + (empty.Path() / "none").string();
+    const ProcessRun listed = RunCli("ports --json", environment);
     EXPECT_EQ(listed.exitCode, 0) << listed.err;
-    EXPECT_EQ(listed.out, "[{\"port\":\"COM2\",\"device\":\"/dev/null\"},{\"port\":\"COM10\",\"device\":\"/dev/null\"},"
-                          "{\"port\":\"usb\",\"device\":\"" +
-                              (usb.Path() / "lp2").string() + "\"},{\"port\":\"usb\",\"device\":\"" +
-                              (usb.Path() / "lp10").string() + "\"}]\n");
+    const std::string link = ",\"driver\":null,\"byId\":null,\"source\":\"link\",\"present\":true}";
+    EXPECT_EQ(listed.out, "[{\"port\":\"COM2\",\"device\":\"/dev/null\"" + link +
+                              ",{\"port\":\"COM10\",\"device\":\"/dev/null\"" + link +
+                              ",{\"port\":\"usb\",\"device\":\"" + (usb.Path() / "lp2").string() +
+                              "\"},{\"port\":\"usb\",\"device\":\"" + (usb.Path() / "lp10").string() + "\"}]\n");
+    // The first two columns as before; the USB printers as before.
+    EXPECT_EQ(RunCli("ports", environment).out, "COM2\t/dev/null\t-\t-\tlink\tpresent\n"
+                                                "COM10\t/dev/null\t-\t-\tlink\tpresent\n"
+                                                "usb\t" +
+                                                    (usb.Path() / "lp2").string() + "\nusb\t" +
+                                                    (usb.Path() / "lp10").string() + "\n");
 }
 
 // A port that does not open says why: a device that is not there, and a device the user may not
@@ -300,4 +318,118 @@ TEST(PrinterCli, LogoIsStoredWholeOrNotAtAllAndItsPreviewNeedsNoPrinter)
     EXPECT_EQ(unanswered.exitCode, 1);
     EXPECT_THAT(unanswered.err, HasSubstr("the logo is not stored"));
     EXPECT_EQ(silent.Received().find("\x1D(L"), std::string::npos) << "a printer that does not answer gets nothing";
+}
+
+// A scratch place for the assignment files and the by-id links, given to printer-cli by its
+// environment: the real /etc and home are never touched.
+class PrinterCliAssignments : public ::testing::Test {
+protected:
+    PrinterCliAssignments()
+    {
+        std::filesystem::create_directories(m_byId);
+        std::filesystem::create_directories(m_noDevices);
+    }
+    std::string Environment() const
+    {
+        return "BRANDEL_DEVICE_DIR= BRANDEL_BY_ID_DIR=" + m_byId.string() +
+               " BRANDEL_SYS_TTY_DIR=" + m_noDevices.string() + " NABREL_DEVICE_DIR=" + m_noDevices.string() +
+               " XDG_CONFIG_HOME=" + (m_folder.Path() / "config").string() +
+               " PRINTER_SETUP_MACHINE_PORTS=" + m_machineFile.string();
+    }
+    ProcessRun Run(const std::string &arguments) const { return RunCli(arguments, Environment()); }
+    static std::string Read(const std::filesystem::path &path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), {}};
+    }
+
+    const TemporaryFolder m_folder{"printer-cli-assign"};
+    const std::filesystem::path m_byId = m_folder.Path() / "by-id";
+    const std::filesystem::path m_noDevices = m_folder.Path() / "no-devices";
+    const std::filesystem::path m_userFile = m_folder.Path() / "config" / "printer-setup" / "ports";
+    const std::filesystem::path m_machineFile = m_folder.Path() / "etc" / "printer-setup" / "ports";
+};
+
+// The user gives an adapter a COM name by its kernel name; its by-id link is stored, every other
+// byte of the file stays, and the serial library then opens the printer under that name.
+TEST_F(PrinterCliAssignments, AnAssignedNameReachesThePrinterThroughItsStableLink)
+{
+    PtyPair adapter{PtyPair::Raw{}};
+    adapter.ReleaseTerminal();
+    const std::filesystem::path link = m_byId / "usb-FTDI_FT232R_USB_UART_A10K-if00-port0";
+    std::filesystem::create_symlink(adapter.DevicePath(), link);
+    std::filesystem::create_directories(m_userFile.parent_path());
+    const std::string before = "# the shop's adapters\r\nCOM3=" + adapter.DevicePath() + "\r\nCOM9 = /dev/ttyACM0\nodd";
+    std::ofstream(m_userFile, std::ios::binary) << before;
+
+    const ProcessRun assigned = Run("ports --assign COM7 " + adapter.DevicePath());
+    EXPECT_EQ(assigned.exitCode, 0) << assigned.err;
+    EXPECT_EQ(assigned.out,
+              "COM3 no longer names it\nCOM7 names " + link.string() + " in " + m_userFile.string() + "\n");
+    EXPECT_EQ(assigned.err, "");
+    EXPECT_EQ(Read(m_userFile), "# the shop's adapters\r\nCOM9 = /dev/ttyACM0\nodd\nCOM7=" + link.string() + "\n");
+
+    const ProcessRun listed = Run("ports");
+    EXPECT_EQ(listed.out, "COM7\t" + adapter.DevicePath() + "\t-\t" + link.string() +
+                              "\tuser\tpresent\n"
+                              "COM9\t/dev/ttyACM0\t-\t-\tuser\tabsent\n");
+    EXPECT_EQ(listed.err, "printer-cli: " + m_userFile.string() + ":3: ignored: expected COMn=DEVICE\n");
+
+    const FakePrinter printer(FakePrinter::Healthy(), adapter.PrinterFd());
+    const ProcessRun status = Run("status --port COM7:19200");
+    EXPECT_EQ(status.exitCode, 0) << status.err;
+    EXPECT_EQ(status.out, "COM7:19200,8N1,none\tonline\tno\tno\tyes\tno\n");
+
+    const ProcessRun again = Run("ports --assign COM7 " + link.string());
+    EXPECT_EQ(again.exitCode, 0) << again.err;
+    EXPECT_EQ(again.out, "COM7 names " + link.string() + " in " + m_userFile.string() + " already\n");
+}
+
+// An adapter unplugged: its name fails to open, naming the path assigned, and never falls back to
+// a UART.
+TEST_F(PrinterCliAssignments, AnAbsentAssignedDeviceIsNoSuchPortNamingItsPath)
+{
+    const std::string gone = (m_byId / "usb-Prolific_unplugged-if00-port0").string();
+    std::filesystem::create_directories(m_machineFile.parent_path());
+    std::ofstream(m_machineFile) << "COM1=" << gone << "\n";
+    const ProcessRun status = Run("status --port COM1");
+    EXPECT_EQ(status.exitCode, 1);
+    EXPECT_EQ(status.err, "printer-cli: COM1:9600,8N1,none: no such port (" + gone + " does not exist)\n");
+}
+
+TEST_F(PrinterCliAssignments, TheMachinesFileUnassignmentAndWhatIsRefused)
+{
+    PtyPair adapter{PtyPair::Raw{}};
+    // No by-id link: the kernel's name is stored, with a word that it may change.
+    const ProcessRun machine = Run("ports --assign COM2 " + adapter.DevicePath() + " --machine");
+    EXPECT_EQ(machine.exitCode, 0) << machine.err;
+    EXPECT_EQ(Read(m_machineFile), "COM2=" + adapter.DevicePath() + "\n");
+    EXPECT_THAT(machine.err, HasSubstr("no link in " + m_byId.string() + " leads to " + adapter.DevicePath() +
+                                       ": the name may change at the next plug-in"));
+    EXPECT_FALSE(std::filesystem::exists(m_userFile));
+
+    const ProcessRun notThere = Run("ports --unassign COM2");
+    EXPECT_EQ(notThere.exitCode, 1);
+    EXPECT_THAT(notThere.err, HasSubstr("COM2 is not assigned in " + m_userFile.string()));
+    const ProcessRun removed = Run("ports --unassign COM2 --machine");
+    EXPECT_EQ(removed.exitCode, 0) << removed.err;
+    EXPECT_EQ(removed.out, "COM2 is no longer assigned in " + m_machineFile.string() + "\n");
+    EXPECT_EQ(Read(m_machineFile), "");
+
+    const std::string plainFile = (m_folder.Path() / "plain").string();
+    std::ofstream(plainFile) << "x";
+    const struct {
+        std::string device;
+        std::string said;
+    } refused[] = {
+        {plainFile, plainFile + " is not a character device"},
+        {"/nonexistent/ttyUSB9", "/nonexistent/ttyUSB9: No such file or directory"},
+    };
+    for (const auto &c : refused) {
+        const ProcessRun run = Run("ports --assign COM4 " + c.device);
+        EXPECT_EQ(run.exitCode, 2) << c.device;
+        EXPECT_THAT(run.err, HasSubstr(c.said));
+        EXPECT_EQ(run.out, "");
+    }
+    EXPECT_FALSE(std::filesystem::exists(m_userFile)) << "nothing written for a refused device";
 }

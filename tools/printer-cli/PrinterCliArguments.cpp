@@ -1,5 +1,6 @@
 #include "PrinterCliArguments.h"
 
+#include "ComAssignments.h"
 #include "EscPosPrint.h"
 
 #include <charconv>
@@ -10,6 +11,8 @@ namespace printer::cli {
 std::string_view UsageText()
 {
     return "usage: printer-cli ports [--json]\n"
+           "       printer-cli ports --assign COMn DEVICE [--machine]\n"
+           "       printer-cli ports --unassign COMn [--machine]\n"
            "       printer-cli status [--port WHERE] [--ini FILE] [--json]\n"
            "       printer-cli id [--port WHERE] [--ini FILE] [--json]\n"
            "       printer-cli sample [--port WHERE] [--ini FILE] [--paper 80|58] [--code-page 0|2|16] [--json]\n"
@@ -34,8 +37,15 @@ std::string_view UsageText()
            "the older form for printers without stored graphics: it replaces every logo stored that way.\n"
            "logo --delete KC deletes the logo stored under KC. A logo is stored or deleted once the printer\n"
            "confirms it. logos lists the keys of the logos stored and the room left, in bytes.\n"
+           "ports lists each serial device with its COM name (- for none), device, driver, /dev/serial/by-id\n"
+           "link, where the name comes from (link, user, machine, classic or none) and present or absent,\n"
+           "then the USB printers. --assign gives a serial device a COM name in the user's file\n"
+           "(~/.config/printer-setup/ports) or with --machine in the machine's (/etc/printer-setup/ports),\n"
+           "stored as its /dev/serial/by-id link where it has one; the user's line for a name wins.\n"
+           "--unassign removes the name from that file.\n"
            "Output is tab-separated, or JSON with --json; notices go to standard error.\n"
-           "Exit status: 0 done, 1 the printer could not be reached or did not answer, 2 wrong usage.\n";
+           "Exit status: 0 done, 1 the printer could not be reached or did not answer, or an assignment was\n"
+           "not changed, 2 wrong usage.\n";
 }
 
 namespace {
@@ -129,6 +139,52 @@ Command ParseLogo(std::span<const std::string_view> arguments)
     return request;
 }
 
+// ports [--json] | ports --assign COMn DEVICE [--machine] | ports --unassign COMn [--machine]
+Command ParsePorts(std::span<const std::string_view> arguments)
+{
+    PortsRequest request;
+    bool machineGiven = false;
+    const auto comName = [](std::string_view option, std::string_view value) -> std::optional<UsageError> {
+        if (!platform::ComNumber(value))
+            return UsageError{std::string(option) + ": \"" + std::string(value) +
+                              "\" is not a COM name (COM1 to COM256)"};
+        return std::nullopt;
+    };
+    for (std::size_t i = 1; i < arguments.size(); ++i) {
+        const std::string_view argument = arguments[i];
+        const std::size_t left = arguments.size() - i - 1;
+        if (argument == "--json") {
+            request.json = true;
+        } else if (argument == "--machine") {
+            machineGiven = true;
+        } else if (argument == "--assign" || argument == "--unassign") {
+            const bool assign = argument == "--assign";
+            if (request.change != PortsRequest::Change::None)
+                return UsageError{"give one of --assign and --unassign"};
+            if (left < (assign ? 2u : 1u) || arguments[i + 1].empty() || (assign && arguments[i + 2].empty()))
+                return UsageError{assign ? "--assign needs a COM name and a device (--assign COM5 /dev/ttyUSB0)"
+                                         : "--unassign needs a COM name"};
+            if (auto error = comName(argument, arguments[i + 1]))
+                return *error;
+            request.change = assign ? PortsRequest::Change::Assign : PortsRequest::Change::Unassign;
+            request.name = std::string(arguments[i + 1]);
+            if (assign)
+                request.device = std::string(arguments[i + 2]);
+            i += assign ? 2 : 1;
+        } else if (argument == "--port" || argument == "--ini") {
+            return UsageError{"ports takes no --port or --ini"};
+        } else {
+            return UsageError{"unknown argument \"" + std::string(argument) + "\""};
+        }
+    }
+    if (machineGiven && request.change == PortsRequest::Change::None)
+        return UsageError{"--machine goes with --assign or --unassign"};
+    if (request.json && request.change != PortsRequest::Change::None)
+        return UsageError{"--json goes with the listing, not with --assign or --unassign"};
+    request.machine = machineGiven;
+    return request;
+}
+
 } // namespace
 
 Command ParseArguments(std::span<const std::string_view> arguments)
@@ -143,6 +199,8 @@ Command ParseArguments(std::span<const std::string_view> arguments)
     const std::string_view name = arguments.front();
     if (name == "logo")
         return ParseLogo(arguments);
+    if (name == "ports")
+        return ParsePorts(arguments);
     bool json = false;
     std::optional<PortSpec> port;
     std::optional<std::string> iniPath;
@@ -194,11 +252,6 @@ Command ParseArguments(std::span<const std::string_view> arguments)
         }
     }
 
-    if (name == "ports") {
-        if (port || iniPath)
-            return UsageError{"ports takes no --port or --ini"};
-        return PortsRequest{json};
-    }
     if (name == "status" || name == "id" || name == "sample" || name == "logos") {
         if (!port && !iniPath)
             return UsageError{std::string(name) + " needs --port WHERE or --ini FILE"};

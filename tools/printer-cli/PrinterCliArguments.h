@@ -12,8 +12,14 @@
 namespace printer::cli {
 
 struct HelpRequest {};
+// The listing, or a change to an assignment file: `name` given `device`, or no longer assigned.
 struct PortsRequest {
+    enum class Change { None, Assign, Unassign };
     bool json = false;
+    Change change = Change::None;
+    std::string name;     // COMn
+    std::string device;   // as given
+    bool machine = false; // the machine's file, else the user's
 };
 enum class Question { Status, Identity, Sample, Logos };
 struct AskRequest {

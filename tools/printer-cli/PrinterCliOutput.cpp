@@ -22,11 +22,39 @@ const char *JsonBool(bool value)
     return value ? "true" : "false";
 }
 
+// Where a COM name comes from, as the listing says it.
+const char *SourceWord(ComNameSource source)
+{
+    switch (source) {
+    case ComNameSource::Link:
+        return "link";
+    case ComNameSource::User:
+        return "user";
+    case ComNameSource::Machine:
+        return "machine";
+    case ComNameSource::Classic:
+        return "classic";
+    case ComNameSource::None:
+        break;
+    }
+    return "none";
+}
+
+bool IsUsb(const FoundPort &port)
+{
+    return port.spec == "usb";
+}
+
 } // namespace
 
 std::string FormatPortLine(const FoundPort &port)
 {
-    return port.spec + "\t" + port.device;
+    if (IsUsb(port))
+        return port.spec + "\t" + port.device;
+    // The first two columns as they always were, so that scripts reading them keep working.
+    const auto column = [](const std::string &text) { return text.empty() ? std::string("-") : text; };
+    return column(port.spec) + "\t" + port.device + "\t" + column(port.driver) + "\t" + column(port.byId) + "\t" +
+           SourceWord(port.source) + "\t" + (port.present ? "present" : "absent");
 }
 
 std::string FormatStatusLine(const std::string &port, const escpos::PrinterStatus &status)
@@ -61,9 +89,16 @@ std::string FormatLogosLine(const std::string &port, const std::optional<std::ve
 std::string FormatPortsJson(const std::vector<FoundPort> &ports)
 {
     std::string out = "[";
+    const auto orNull = [](const std::string &text) { return text.empty() ? std::string("null") : JsonString(text); };
     for (std::size_t i = 0; i < ports.size(); ++i) {
-        out += (i ? "," : "") + std::string("{\"port\":") + JsonString(ports[i].spec) +
-               ",\"device\":" + JsonString(ports[i].device) + "}";
+        const FoundPort &port = ports[i];
+        out +=
+            (i ? "," : "") + std::string("{\"port\":") + orNull(port.spec) + ",\"device\":" + JsonString(port.device);
+        if (!IsUsb(port)) {
+            out += ",\"driver\":" + orNull(port.driver) + ",\"byId\":" + orNull(port.byId) + ",\"source\":\"" +
+                   SourceWord(port.source) + "\",\"present\":" + JsonBool(port.present);
+        }
+        out += "}";
     }
     return out + "]";
 }

@@ -4,7 +4,7 @@
 #include "CliPort.h"
 #include "InterruptWatch.h"
 #include "LogoCommand.h"
-#include "MachinePorts.h"
+#include "PortsCommand.h"
 #include "PrinterCliArguments.h"
 #include "PrinterCliOutput.h"
 #include "PrinterQueries.h"
@@ -27,18 +27,6 @@ using printer::cli::kExitDone;
 using printer::cli::kExitNotDone;
 using printer::cli::kExitUsage;
 using printer::cli::PortToUse;
-
-int ListPorts(const printer::cli::PortsRequest &request)
-{
-    const std::vector<printer::FoundPort> ports = printer::FindMachinePorts();
-    if (request.json) {
-        std::cout << printer::cli::FormatPortsJson(ports) << '\n';
-    } else {
-        for (const printer::FoundPort &port : ports)
-            std::cout << printer::cli::FormatPortLine(port) << '\n';
-    }
-    return kExitDone;
-}
 
 // How much of a receipt went out, for what is said when it was cancelled.
 struct Upload {
@@ -151,7 +139,7 @@ int Run(int argc, char **argv, const printer::Cancellation &cancel)
         return kExitUsage;
     }
     if (const auto *ports = std::get_if<printer::cli::PortsRequest>(&command))
-        return ListPorts(*ports);
+        return printer::cli::RunPorts(*ports);
     if (const auto *logoRequest = std::get_if<printer::cli::LogoRequest>(&command))
         return printer::cli::RunLogo(*logoRequest, cancel);
     return Ask(std::get<printer::cli::AskRequest>(command), cancel);
