@@ -20,10 +20,17 @@ std::string Hex(std::uint8_t byte)
     return text;
 }
 
+// Every question starts afresh: what came unasked (an answer that came after its question was
+// given up on, an automatic status) would otherwise be read as this question's answer.
+void Ask(Connection &connection, std::span<const std::uint8_t> request, std::chrono::milliseconds answerTime)
+{
+    connection.Discard();
+    connection.Send(request, Clock::now() + answerTime);
+}
+
 std::uint8_t AskStatus(Connection &connection, escpos::StatusKind kind, std::chrono::milliseconds answerTime)
 {
-    const auto request = escpos::RealTimeStatusRequest(kind);
-    connection.Send(request, Clock::now() + answerTime);
+    Ask(connection, escpos::RealTimeStatusRequest(kind), answerTime);
     std::uint8_t answer = 0;
     if (connection.Receive({&answer, 1}, Clock::now() + answerTime) == 0)
         throw ConnectionError(connection.Describe() + ": the printer does not answer the status request");
@@ -38,8 +45,7 @@ std::uint8_t AskStatus(Connection &connection, escpos::StatusKind kind, std::chr
 std::optional<std::string> AskForText(Connection &connection, std::span<const std::uint8_t> request,
                                       std::chrono::milliseconds answerTime, std::size_t longest = kLongestAnswer)
 {
-    if (!request.empty())
-        connection.Send(request, Clock::now() + answerTime);
+    Ask(connection, request, answerTime);
     const auto deadline = Clock::now() + answerTime;
     std::string answer;
     while (answer.empty() || answer.back() != '\0') {
@@ -80,7 +86,6 @@ ConnectionError NotAnAnswer(const Connection &connection, const char *what)
 
 escpos::PrinterStatus QueryStatus(Connection &connection, std::chrono::milliseconds answerTime)
 {
-    connection.Discard();
     const std::uint8_t printer = AskStatus(connection, escpos::StatusKind::Printer, answerTime);
     const std::uint8_t offline = AskStatus(connection, escpos::StatusKind::OfflineCause, answerTime);
     const std::uint8_t error = AskStatus(connection, escpos::StatusKind::ErrorCause, answerTime);
@@ -91,7 +96,6 @@ escpos::PrinterStatus QueryStatus(Connection &connection, std::chrono::milliseco
 
 PrinterIdentity QueryIdentity(Connection &connection, std::chrono::milliseconds answerTime)
 {
-    connection.Discard();
     PrinterIdentity identity;
     bool answered = false;
     const struct {
@@ -117,13 +121,11 @@ PrinterIdentity QueryIdentity(Connection &connection, std::chrono::milliseconds 
 
 bool AnswersInTurn(Connection &connection, std::chrono::milliseconds answerTime)
 {
-    connection.Discard();
     return AskIdentity(connection, escpos::IdentityKind::Firmware, answerTime).has_value();
 }
 
 std::optional<std::size_t> QueryStoredGraphicsFree(Connection &connection, std::chrono::milliseconds answerTime)
 {
-    connection.Discard();
     const std::optional<std::string> answer = AskForText(connection, escpos::StoredGraphicsFreeRequest(), answerTime);
     if (!answer)
         return std::nullopt;
@@ -138,10 +140,11 @@ std::optional<std::size_t> QueryStoredGraphicsFree(Connection &connection, std::
 std::optional<std::vector<std::string>> QueryStoredGraphicsKeys(Connection &connection,
                                                                 std::chrono::milliseconds answerTime)
 {
-    connection.Discard();
     std::vector<std::string> keys;
+    static constexpr std::uint8_t kAcknowledge[] = {kAck};
     const escpos::Bytes list = escpos::ListStoredGraphicsKeys();
-    std::span<const std::uint8_t> request = list; // the first block is asked for, the next acknowledged
+    // The first block is asked for; each next one by acknowledging the one before.
+    std::span<const std::uint8_t> request = list;
     for (int block = 0; block < kMostKeyBlocks; ++block) {
         const std::optional<std::string> answer = AskForText(connection, request, answerTime, kLongestKeyBlock);
         if (!answer) {
@@ -161,11 +164,11 @@ std::optional<std::vector<std::string>> QueryStoredGraphicsKeys(Connection &conn
             keys.push_back(std::move(key));
         }
         // Every block is acknowledged: after the last one the printer waits for it too.
-        static constexpr std::uint8_t kAcknowledge[] = {kAck};
-        connection.Send(kAcknowledge, Clock::now() + answerTime);
-        if ((*answer)[2] == kLastBlock)
+        if ((*answer)[2] == kLastBlock) {
+            connection.Send(kAcknowledge, Clock::now() + answerTime);
             return keys;
-        request = {};
+        }
+        request = kAcknowledge;
     }
     throw NotAnAnswer(connection, "key list");
 }

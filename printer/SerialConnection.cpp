@@ -107,6 +107,8 @@ std::size_t SerialConnection::Receive(std::span<std::uint8_t> buffer, Deadline d
 
 void SerialConnection::Discard()
 {
+    // Only what had come, even while the printer keeps sending: after each burst the library's
+    // thread waits for its message to be handled before it takes in more, and that is done below.
     char sink[512];
     while (DLLfunc_Serial_ReadData(sink, sizeof sink) > 0) {
     }

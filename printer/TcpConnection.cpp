@@ -9,9 +9,11 @@
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <memory>
@@ -144,8 +146,18 @@ bool TcpConnection::Await(short events, Deadline deadline, const char *doing)
 
 void TcpConnection::Discard()
 {
-    std::uint8_t sink[512];
-    while (RetryOnInterrupt([&] { return ::recv(m_socket.Get(), sink, sizeof sink, MSG_DONTWAIT); }) > 0) {
+    // Only what is there now: reading until the socket is empty would go on for as long as a
+    // printer keeps sending, and drop what it sends meanwhile.
+    int waiting = 0;
+    if (::ioctl(m_socket.Get(), FIONREAD, &waiting) != 0)
+        return;
+    std::uint8_t sink[4096];
+    for (auto left = static_cast<std::size_t>(std::max(waiting, 0)); left > 0;) {
+        const ssize_t n =
+            RetryOnInterrupt([&] { return ::recv(m_socket.Get(), sink, std::min(left, sizeof sink), MSG_DONTWAIT); });
+        if (n <= 0)
+            return;
+        left -= static_cast<std::size_t>(n);
     }
 }
 

@@ -22,6 +22,12 @@ constexpr std::chrono::milliseconds kReadInterval{5};
 // most this, and a full-speed printer takes it in a few milliseconds.
 constexpr std::size_t kWritePiece = 4096;
 
+// The most one read of the library hands out.
+constexpr std::size_t kLargestRead = 99;
+// What Discard drops at most: the printer-class driver keeps at most 1 KiB between reads, and a
+// printer sends far less unasked (an automatic status, an answer that came late).
+constexpr std::size_t kDiscardLimit = 4096;
+
 } // namespace
 
 UsbConnection::UsbConnection(const UsbPortSpec &spec)
@@ -89,10 +95,18 @@ std::size_t UsbConnection::Receive(std::span<std::uint8_t> buffer, Deadline dead
 
 void UsbConnection::Discard()
 {
-    // Not bounded here: the library's own stall limit ends a write in flight.
-    AwaitWrite(platform::posix::kNoDeadline);
-    std::uint8_t sink[99];
-    while (NabrelRead(sink, sizeof sink) > 0) {
+    // While a write runs the library cannot be read: it holds the printer until its stall limit,
+    // which is no time to make a question wait. What came stays for now.
+    if (AwaitWrite(platform::posix::Clock::now()) == UsbWriteThread::Outcome::Running)
+        return;
+    // The library does not say how much waits: a short read means nothing more had come. A printer
+    // that keeps sending is left at kDiscardLimit, so the question is not held up.
+    std::uint8_t sink[kLargestRead];
+    for (std::size_t dropped = 0; dropped < kDiscardLimit;) {
+        const std::size_t n = NabrelRead(sink, sizeof sink);
+        dropped += n;
+        if (n < sizeof sink)
+            return;
     }
 }
 

@@ -1,13 +1,14 @@
 // What Connection promises, held against each of its kinds alike: raw TCP on loopback, a serial
 // port through libBrandel.so on a pseudo-terminal, and a USB printer through libNabrel.so on a
 // pseudo-terminal standing in for the printer-class device. The printer either echoes, or has
-// stopped reading (and says nothing).
+// stopped reading (and says nothing), or sends a long stream as fast as the link takes it.
 #include "Cancellation.h"
 #include "EchoRoundTrip.h"
 #include "FakePrinter.h"
 #include "PtyPair.h"
 #include "SendInPieces.h"
 #include "SerialConnection.h"
+#include "StreamingPrinter.h"
 #include "TcpConnection.h"
 #include "TemporaryFolder.h"
 #include "UniqueFd.h"
@@ -25,6 +26,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -37,7 +39,7 @@ using platform::posix::Clock;
 
 namespace {
 
-enum class Peer { Echoes, StopsReading };
+enum class Peer { Echoes, StopsReading, Streams };
 
 // More than every buffer between us and a printer that stopped holds (a loopback socket's send
 // buffer grows to 4 MiB).
@@ -51,14 +53,17 @@ constexpr auto kMargin = 1s;
 // no more.
 class DeafListener {
 public:
-    explicit DeafListener(int backlog = 1) : m_socket(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0))
+    // `receiveBuffer` 0 leaves the system's.
+    explicit DeafListener(int backlog = 1, int receiveBuffer = 4096)
+        : m_socket(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0))
     {
-        const int small = 4096;
         sockaddr_in address{};
         address.sin_family = AF_INET;
         address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         socklen_t length = sizeof address;
-        if (!m_socket || ::setsockopt(m_socket.Get(), SOL_SOCKET, SO_RCVBUF, &small, sizeof small) != 0 ||
+        if (!m_socket ||
+            (receiveBuffer > 0 &&
+             ::setsockopt(m_socket.Get(), SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer) != 0) ||
             ::bind(m_socket.Get(), reinterpret_cast<sockaddr *>(&address), sizeof address) != 0 ||
             ::listen(m_socket.Get(), backlog) != 0 ||
             ::getsockname(m_socket.Get(), reinterpret_cast<sockaddr *>(&address), &length) != 0)
@@ -66,17 +71,38 @@ public:
         m_port = ntohs(address.sin_port);
     }
     std::uint16_t Port() const { return m_port; }
+    // The printer's end of a connection waiting in the backlog.
+    platform::posix::UniqueFd Accept() const
+    {
+        platform::posix::UniqueFd accepted(::accept4(m_socket.Get(), nullptr, nullptr, SOCK_CLOEXEC));
+        if (!accepted)
+            throw std::runtime_error("no connection to take in");
+        return accepted;
+    }
 
 private:
     platform::posix::UniqueFd m_socket;
     std::uint16_t m_port = 0;
 };
 
+// What a streaming printer sends: long enough that it still sends while the test looks, with
+// every position told apart by its neighbours.
+const std::string &LongStream(std::size_t length)
+{
+    static std::map<std::size_t, std::string> streams;
+    auto [at, made] = streams.try_emplace(length);
+    if (made)
+        at->second = Pattern(length);
+    return at->second;
+}
+
 class TcpLink {
 public:
     static constexpr const char *kName = "Tcp";
     // How long after its deadline a Send may end.
     static constexpr auto kLateBy = 0ms;
+    // More than the socket buffers of both ends hold (4 and 6 MiB on loopback).
+    static constexpr std::size_t kStreamLength = 32 << 20;
 
     explicit TcpLink(Peer peer)
     {
@@ -85,17 +111,26 @@ public:
             m_printer.emplace(FakePrinter::Script{{}, true});
             port = m_printer->Port();
         } else {
-            m_deaf.emplace();
+            // A stream goes to a connection the listener takes in; a printer that stopped reading
+            // is never taken in.
+            m_deaf.emplace(1, peer == Peer::Streams ? 0 : 4096);
             port = m_deaf->Port();
         }
         m_connection.emplace(TcpPortSpec{"127.0.0.1", port}, Clock::now() + 5s);
+        if (peer == Peer::Streams) {
+            m_accepted = m_deaf->Accept();
+            m_streamer.emplace(m_accepted.Get(), LongStream(kStreamLength));
+        }
     }
     Connection &Get() { return *m_connection; }
+    const StreamingPrinter &Streamer() const { return *m_streamer; }
 
 private:
     std::optional<FakePrinter> m_printer;
     std::optional<DeafListener> m_deaf;
     std::optional<TcpConnection> m_connection;
+    platform::posix::UniqueFd m_accepted;
+    std::optional<StreamingPrinter> m_streamer; // ends first, before its reader goes
 };
 
 class SerialLink {
@@ -103,6 +138,9 @@ public:
     static constexpr const char *kName = "Serial";
     // The library waits a second for each byte, and nothing ends that wait early.
     static constexpr auto kLateBy = 1s;
+
+    // More than a pseudo-terminal and the library's two queues of 64 KiB hold.
+    static constexpr std::size_t kStreamLength = 1 << 20;
 
     explicit SerialLink(Peer peer) : m_pty("COM7")
     {
@@ -112,19 +150,25 @@ public:
         spec.name = "COM7";
         spec.baudRate = 115200;
         m_connection.emplace(spec);
+        // Only once the library made the line raw: before, the terminal would change the bytes.
+        if (peer == Peer::Streams)
+            m_streamer.emplace(m_pty.PrinterFd(), LongStream(kStreamLength));
     }
     Connection &Get() { return *m_connection; }
+    const StreamingPrinter &Streamer() const { return *m_streamer; }
 
 private:
     PtyPair m_pty;
     std::optional<FakePrinter> m_printer;
     std::optional<SerialConnection> m_connection;
+    std::optional<StreamingPrinter> m_streamer;
 };
 
 class UsbLink {
 public:
     static constexpr const char *kName = "Usb";
     static constexpr auto kLateBy = 0ms;
+    static constexpr std::size_t kStreamLength = 1 << 20;
 
     explicit UsbLink(Peer peer) : m_devices("usb-devices"), m_pty(PtyPair::Raw{})
     {
@@ -135,9 +179,12 @@ public:
         if (peer == Peer::Echoes)
             m_printer.emplace(FakePrinter::Script{{}, true}, m_pty.PrinterFd());
         m_connection.emplace(UsbPortSpec{"ZENTA30H"});
+        if (peer == Peer::Streams)
+            m_streamer.emplace(m_pty.PrinterFd(), LongStream(kStreamLength));
     }
     ~UsbLink()
     {
+        m_streamer.reset();
         // A printer that reads again ends the library's write in flight at once, rather than at
         // its stall limit, so closing does not wait for that.
         if (!m_printer)
@@ -148,12 +195,14 @@ public:
     UsbLink(const UsbLink &) = delete;
     UsbLink &operator=(const UsbLink &) = delete;
     Connection &Get() { return *m_connection; }
+    const StreamingPrinter &Streamer() const { return *m_streamer; }
 
 private:
     TemporaryFolder m_devices;
     PtyPair m_pty;
     std::optional<FakePrinter> m_printer;
     std::optional<UsbConnection> m_connection;
+    std::optional<StreamingPrinter> m_streamer;
 };
 
 struct LinkNames {
@@ -317,6 +366,51 @@ TYPED_TEST(ConnectionContract, CancelFromAnotherThreadEndsASendOrReceiveThatWait
         EXPECT_THAT(message, testing::StartsWith(link.Get().Describe() + c.after));
         EXPECT_LT(ended - Clock::time_point(Clock::duration(cancelledAt.load())), 1s + kMargin / 2);
     }
+}
+
+// Before each question the link drops what came unasked: only what had come when it began, without
+// waiting, even while the printer keeps sending. What the printer sends after comes whole, in order.
+TYPED_TEST(ConnectionContract, DiscardDropsWhatHadComeAtOnceAndLeavesWhatFollows)
+{
+    TypeParam link(Peer::Streams);
+    const std::string &stream = LongStream(TypeParam::kStreamLength);
+    // Until every buffer between is full and the printer waits for room.
+    std::size_t arrived = 0;
+    for (const auto giveUp = Clock::now() + 5s; Clock::now() < giveUp;) {
+        arrived = link.Streamer().Sent();
+        std::this_thread::sleep_for(200ms);
+        if (arrived > 0 && link.Streamer().Sent() == arrived)
+            break;
+    }
+    ASSERT_GT(arrived, 0u);
+    ASSERT_LT(arrived, stream.size()) << "the printer sent everything: nothing is left to keep";
+
+    const auto started = Clock::now();
+    link.Get().Discard();
+    const auto took = Clock::now() - started;
+
+    std::string rest;
+    std::vector<std::uint8_t> buffer(1 << 16);
+    while (const std::size_t n = link.Get().Receive(buffer, Clock::now() + 1s))
+        rest.append(buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(n));
+    ASSERT_LE(rest.size(), stream.size());
+    const std::size_t dropped = stream.size() - rest.size();
+    EXPECT_GT(dropped, 0u) << "what had come is still there";
+    EXPECT_LE(dropped, arrived) << "it dropped what came after it began";
+    EXPECT_TRUE(rest == std::string_view(stream).substr(dropped)) << "what followed is not the rest of the stream";
+    EXPECT_LT(took, kMargin / 2);
+}
+
+// A Send that gave up may leave its last piece going out (USB): dropping what came must not wait
+// for that.
+TYPED_TEST(ConnectionContract, DiscardAfterASendThatGaveUpReturnsAtOnce)
+{
+    TypeParam link(Peer::StopsReading);
+    const std::vector<std::uint8_t> block(kMoreThanBuffered, 'x');
+    EXPECT_THROW(link.Get().Send(block, Clock::now() + 300ms), ConnectionError);
+    const auto started = Clock::now();
+    link.Get().Discard();
+    EXPECT_LT(Clock::now() - started, kMargin / 2);
 }
 
 // A connect waits for an answer as long as any other wait: a Cancel ends it too.

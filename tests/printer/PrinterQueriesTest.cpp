@@ -202,3 +202,48 @@ TEST(PrinterQueries, TheLogoMemorysRoomAndKeysAreReadOrClearlyRefused)
         EXPECT_EQ(QueryStoredGraphicsKeys(connection, kQuickAnswer), c.keys);
     }
 }
+
+// A printer slower than the answer time: the answer to a question given up on comes later, right
+// behind its answer to the next one. Each question first drops what came unasked, so a late answer
+// is never taken for the answer to the question after.
+TEST(PrinterQueries, ALateAnswerIsNeverTakenForTheAnswerToTheNextQuestion)
+{
+    const std::string listRequest = "\x1D(L\x04\x00\x30\x40KC"s;
+    const std::map<FakePrinter::Command, std::string> lateFirmware{{kFirmware, "_2.01\0"s}};
+    const struct {
+        const char *what;
+        FakePrinter::Script script;
+        std::function<void(Connection &)> ask;
+    } cases[] = {
+        {"the status after an identity question given up on",
+         {Statuses("\x12", "\x12", "\x12", "\x1E").answers, false, 0, lateFirmware},
+         [](Connection &printer) {
+             EXPECT_FALSE(AnswersInTurn(printer, kQuickAnswer));
+             EXPECT_EQ(escpos::DescribeStatus(QueryStatus(printer, kQuickAnswer)), "online (paper near end)");
+         }},
+        {"the maker and model after the firmware given up on",
+         {{{kMaker, "_Maker\0"s}, {kModel, "_R-80\0"s}}, false, 0, lateFirmware},
+         [](Connection &printer) {
+             const PrinterIdentity identity = QueryIdentity(printer, kQuickAnswer);
+             EXPECT_EQ(identity.firmware, std::nullopt);
+             EXPECT_EQ(identity.maker, "Maker");
+             EXPECT_EQ(identity.model, "R-80");
+         }},
+        {"the key list's second block",
+         {{{listRequest, "\x37\x72\x41L1\0"s}, {"\x06", "\x37\x72\x40L2\0"s}}, false, 0, lateFirmware},
+         [](Connection &printer) {
+             EXPECT_FALSE(AnswersInTurn(printer, kQuickAnswer));
+             EXPECT_EQ(QueryStoredGraphicsKeys(printer, kQuickAnswer), (std::vector<std::string>{"L1", "L2"}));
+         }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const FakePrinter printer(c.script);
+        TcpConnection connection = Connect(printer);
+        try {
+            c.ask(connection);
+        } catch (const ConnectionError &error) {
+            ADD_FAILURE() << error.what();
+        }
+    }
+}

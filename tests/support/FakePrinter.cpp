@@ -67,6 +67,7 @@ void FakePrinter::Accept()
 void FakePrinter::Serve(int stream)
 {
     std::string pending;
+    std::string owed;
     for (;;) {
         pollfd both[2] = {{stream, POLLIN, 0}, {m_stop.Fd(), POLLIN, 0}};
         if (platform::posix::PollUntil(both, platform::posix::kNoDeadline).error != 0 || both[1].revents != 0)
@@ -96,7 +97,7 @@ void FakePrinter::Serve(int stream)
             continue;
         }
         pending.append(buffer, static_cast<std::size_t>(n));
-        Answer(stream, pending);
+        Answer(stream, pending, owed);
     }
 }
 
@@ -108,27 +109,38 @@ ssize_t FakePrinter::Put(int stream, const char *bytes, std::size_t length) cons
     return RetryOnInterrupt([&] { return ::write(stream, bytes, length); });
 }
 
-void FakePrinter::Answer(int stream, std::string &pending)
+void FakePrinter::Answer(int stream, std::string &pending, std::string &owed)
 {
     // A scripted command is answered wherever it starts, as a printer answers a real-time
     // request in the middle of data; anything else passes a byte at a time.
-    while (!pending.empty()) {
-        bool waiting = false;
-        const auto answer = std::find_if(m_script.answers.begin(), m_script.answers.end(), [&](const auto &entry) {
+    bool waiting = false;
+    const auto find = [&](const std::map<Command, std::string> &answers) {
+        return std::find_if(answers.begin(), answers.end(), [&](const auto &entry) {
             const Command &command = entry.first;
             if (pending.size() < command.size() && command.starts_with(pending))
                 waiting = true; // its start so far
             return pending.starts_with(command);
         });
-        if (answer == m_script.answers.end()) {
-            if (waiting)
-                return;
+    };
+    while (!pending.empty()) {
+        waiting = false;
+        const auto answer = find(m_script.answers);
+        const auto late = find(m_script.lateAnswers);
+        if (answer != m_script.answers.end()) {
+            pending.erase(0, answer->first.size());
+            // One write: the late answer arrives together with this one.
+            const std::string out = answer->second + owed;
+            owed.clear();
+            if (!out.empty())
+                Put(stream, out.data(), out.size());
+        } else if (late != m_script.lateAnswers.end()) {
+            pending.erase(0, late->first.size());
+            owed += late->second;
+        } else if (waiting) {
+            return;
+        } else {
             pending.erase(0, 1);
-            continue;
         }
-        pending.erase(0, answer->first.size());
-        if (!answer->second.empty())
-            Put(stream, answer->second.data(), answer->second.size());
     }
 }
 

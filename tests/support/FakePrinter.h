@@ -23,6 +23,10 @@ public:
         bool echo = false;
         // Closes the connection after this many received bytes (0: never).
         std::size_t closeAfter = 0;
+        // Answered late, as a busy printer answers what waits in its buffer: only once it has
+        // answered the next command of `answers` (a real-time request jumps the queue), right
+        // behind that answer.
+        std::map<Command, std::string> lateAnswers{};
     };
 
     // A ready printer: online, no fault, paper present; firmware "2.01", model "R-80", no maker.
@@ -44,7 +48,8 @@ public:
 private:
     void Accept();
     void Serve(int stream);
-    void Answer(int stream, std::string &pending);
+    // Answers what `pending` holds; `owed` keeps the late answers until the next answer.
+    void Answer(int stream, std::string &pending, std::string &owed);
     ssize_t Put(int stream, const char *bytes, std::size_t length) const;
 
     Script m_script;
