@@ -149,6 +149,20 @@ AssignmentWrite WriteComAssignment(const std::string &path, std::string_view nam
         path, AssignInText(*text, name, device, [&](const std::string &other) { return SameDevice(other, device); }));
 }
 
+DeviceAssignment AssignDevice(const std::string &path, std::string_view name, const std::string &device,
+                              const std::string &byIdFolder)
+{
+    DeviceAssignment assignment;
+    // The kernel's name (ttyUSB0) goes to whichever adapter comes first; the by-id link follows
+    // this one adapter.
+    const std::optional<std::string> stable = StableLinkTo(device, byIdFolder);
+    std::error_code ignored;
+    assignment.stored = stable ? *stable : fs::absolute(device, ignored).lexically_normal().string();
+    assignment.stable = stable.has_value();
+    assignment.write = WriteComAssignment(path, name, assignment.stored);
+    return assignment;
+}
+
 AssignmentWrite RemoveComAssignment(const std::string &path, std::string_view name)
 {
     const std::optional<std::string> text = tasksettings::ReadFileBytes(path);

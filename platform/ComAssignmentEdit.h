@@ -42,6 +42,16 @@ struct AssignmentWrite {
 
 // `name` assigned `device` in the file at `path` (made with its folder when missing).
 AssignmentWrite WriteComAssignment(const std::string &path, std::string_view name, const std::string &device);
+// `name` assigned the serial device `device` in the file at `path`, stored as StableLinkTo finds
+// it in `byIdFolder`, else as the absolute path given.
+struct DeviceAssignment {
+    AssignmentWrite write;
+    std::string stored;
+    bool stable = false; // a by-id link was stored
+};
+DeviceAssignment AssignDevice(const std::string &path, std::string_view name, const std::string &device,
+                              const std::string &byIdFolder);
+
 // `name` no longer assigned in the file at `path`; not done, with a reason, when it was not.
 AssignmentWrite RemoveComAssignment(const std::string &path, std::string_view name);
 

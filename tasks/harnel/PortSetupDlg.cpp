@@ -1,14 +1,19 @@
 #include "PortSetupDlg.h"
 
+#include "ComAssignmentEdit.h"
+#include "ComAssignments.h"
+#include "ComNameDlg.h"
 #include "PortConfirmation.h"
 #include "PortSetupTemplate.h"
 #include "SearchBeside.h"
 #include "SettingsText.h"
 #include "TaskSettings.h"
 
+#include <QComboBox>
 #include <QLineEdit>
 
 #include <algorithm>
+#include <filesystem>
 
 namespace {
 
@@ -40,6 +45,31 @@ template <class T, std::size_t N> T ValueAt(const T (&values)[N], int index)
 QString AddressText(const printer::TcpPortSpec &tcp)
 {
     return QString::fromStdString(printer::FormatPortSpec(tcp)).mid(4);
+}
+
+// What lets a user recognise a serial device: its by-id name (maker, model and serial number),
+// else its driver.
+QString Recognisable(const printer::FoundPort &port)
+{
+    if (!port.byId.empty())
+        return QString::fromStdString(std::filesystem::path(port.byId).filename().string());
+    return QString::fromStdString(port.driver);
+}
+
+// "COM5 (/dev/ttyUSB0, usb-FTDI_FT232R_USB_UART_A10K-if00-port0)", "COM1 (/dev/ttyS0, serial)",
+// "COM9 (/dev/serial/by-id/..., not plugged in)", "No COM name: /dev/ttyUSB1 (ftdi_sio)".
+QString SerialText(const printer::FoundPort &port)
+{
+    const QString device = QString::fromStdString(port.device);
+    const QString known = Recognisable(port);
+    if (port.spec.empty())
+        return known.isEmpty() ? QStringLiteral("No COM name: %1").arg(device)
+                               : QStringLiteral("No COM name: %1 (%2)").arg(device, known);
+    const QString name = QString::fromStdString(port.spec);
+    if (!port.present)
+        return QStringLiteral("%1 (%2, not plugged in)").arg(name, device);
+    return known.isEmpty() ? QStringLiteral("%1 (%2)").arg(name, device)
+                           : QStringLiteral("%1 (%2, %3)").arg(name, device, known);
 }
 
 } // namespace
@@ -95,9 +125,12 @@ BOOL CPortSetupDlg::OnInitDialog()
             if (!usbListed)
                 AddChoice(QStringLiteral("USB printer (%1)").arg(device), printer::UsbPortSpec{});
             usbListed = true;
+        } else if (found.spec.empty()) {
+            AddChoice(SerialText(found), std::nullopt);
+            m_choices.back().serial = found;
         } else {
-            AddChoice(QStringLiteral("%1 (%2)").arg(QString::fromStdString(found.spec), device),
-                      printer::SerialPortSpec{found.spec});
+            AddChoice(SerialText(found), printer::SerialPortSpec{found.spec});
+            m_choices.back().serial = found;
         }
     }
     m_networkChoice = static_cast<int>(m_choices.size());
@@ -114,7 +147,8 @@ BOOL CPortSetupDlg::OnInitDialog()
     if (const std::optional<printer::PortSpec> saved = tasksettings::ReadPort(m_iniPath))
         ShowSavedPort(*saved);
     else
-        m_cbPort.SetCurSel(0);
+        m_cbPort.SetCurSel(FirstPort());
+    m_lastChoice = m_cbPort.GetCurSel();
     EnableLineSettings();
     return TRUE;
 }
@@ -122,7 +156,7 @@ BOOL CPortSetupDlg::OnInitDialog()
 void CPortSetupDlg::AddChoice(const QString &text, std::optional<printer::PortSpec> port, bool found)
 {
     m_cbPort.AddString(text);
-    m_choices.push_back({std::move(port), found});
+    m_choices.push_back({std::move(port), found, std::nullopt});
 }
 
 void CPortSetupDlg::ShowSavedPort(const printer::PortSpec &port)
@@ -155,7 +189,16 @@ void CPortSetupDlg::ShowSavedPort(const printer::PortSpec &port)
 
 void CPortSetupDlg::ShowLineSettings(const printer::SerialPortSpec &line)
 {
-    m_cbBaud.SetCurSel(m_cbBaud.FindStringExact(QString::number(line.baudRate)));
+    const QString rate = QString::number(line.baudRate);
+    if (m_cbBaud.FindStringExact(rate) < 0) {
+        // A rate saved outside the usual list (31250 for MIDI-speed printers) is offered as it is,
+        // in its place by size, so that OK keeps it.
+        int place = 0;
+        while (place < m_cbBaud.GetCount() && m_cbBaud.GetLBText(place).toInt() < line.baudRate)
+            ++place;
+        m_cbBaud.combo()->insertItem(place, rate);
+    }
+    m_cbBaud.SetCurSel(m_cbBaud.FindStringExact(rate));
     m_cbDataBits.SetCurSel(IndexOf(kDataBits, line.dataBits));
     m_cbParity.SetCurSel(IndexOf(kParities, line.parity));
     m_cbStopBits.SetCurSel(IndexOf(kStopBits, line.stopBits));
@@ -180,10 +223,83 @@ void CPortSetupDlg::EnableLineSettings()
 
 void CPortSetupDlg::OnSelChangePort(int index)
 {
+    if (index >= 0 && static_cast<std::size_t>(index) < m_choices.size() &&
+        m_choices[static_cast<std::size_t>(index)].serial && !PortAt(index) && !NameSerialDevice(index)) {
+        m_cbPort.SetCurSel(m_lastChoice);
+        EnableLineSettings();
+        return;
+    }
+    m_lastChoice = index;
     const printer::PortSpec *port = PortAt(index);
     if (const auto *tcp = port ? std::get_if<printer::TcpPortSpec>(port) : nullptr)
         SetDlgItemText(IDC_ADDRESS, AddressText(*tcp));
     EnableLineSettings();
+}
+
+int CPortSetupDlg::FirstPort() const
+{
+    // A device without a COM name is not chosen for the user: choosing it asks for a name.
+    for (std::size_t i = 0; i < m_choices.size(); ++i) {
+        if (m_choices[i].port)
+            return static_cast<int>(i);
+    }
+    return m_networkChoice;
+}
+
+std::vector<std::string> CPortSetupDlg::FreeComNames() const
+{
+    std::vector<bool> taken(platform::kHighestComNumber + 1, false);
+    for (const PortChoice &choice : m_choices) {
+        const auto *serial = choice.port ? std::get_if<printer::SerialPortSpec>(&*choice.port) : nullptr;
+        if (const std::optional<int> number = serial ? platform::ComNumber(serial->name) : std::nullopt)
+            taken[static_cast<std::size_t>(*number)] = true;
+    }
+    std::vector<std::string> free;
+    for (int number = 1; number <= platform::kHighestComNumber; ++number) {
+        if (!taken[static_cast<std::size_t>(number)])
+            free.push_back("COM" + std::to_string(number));
+    }
+    return free;
+}
+
+bool CPortSetupDlg::NameSerialDevice(int index)
+{
+    PortChoice &choice = m_choices[static_cast<std::size_t>(index)];
+    printer::FoundPort named = *choice.serial;
+    const QString known = Recognisable(named);
+    CComNameDlg ask(known.isEmpty() ? QString::fromStdString(named.device)
+                                    : QStringLiteral("%1 (%2)").arg(QString::fromStdString(named.device), known),
+                    FreeComNames());
+    if (ask.DoModal() != IDOK || ask.m_chosen.empty())
+        return false;
+    // The user's own file, as printer-cli ports --assign writes it: no root needed.
+    const platform::ComAssignmentFiles files = platform::ComAssignmentFilesFromEnvironment();
+    if (files.user.empty()) {
+        MessageBox(QStringLiteral("The COM name could not be saved: HOME is not set."), kCaption);
+        return false;
+    }
+    // Its by-id link where the listing found one: that is what stays true of this adapter.
+    const platform::DeviceAssignment assignment = platform::AssignDevice(
+        files.user, ask.m_chosen, named.byId.empty() ? named.device : named.byId, platform::ByIdFolder());
+    if (!assignment.write.done) {
+        MessageBox(QStringLiteral("The COM name could not be saved: %1.")
+                       .arg(QString::fromStdString(assignment.write.problem)),
+                   kCaption);
+        return false;
+    }
+    named.spec = ask.m_chosen;
+    named.source = printer::ComNameSource::User;
+    if (assignment.stable)
+        named.byId = assignment.stored;
+    choice.port = printer::SerialPortSpec{ask.m_chosen};
+    choice.serial = named;
+    m_cbPort.combo()->setItemText(index, SerialText(named));
+    QString text = QStringLiteral("%1 now names %2.")
+                       .arg(QString::fromStdString(ask.m_chosen), QString::fromStdString(named.device));
+    if (!assignment.stable)
+        text += QStringLiteral(" It has no stable link: the name may change at the next plug-in.");
+    SetDlgItemText(IDC_RESULT, text);
+    return true;
 }
 
 std::variant<printer::PortSpec, std::string> CPortSetupDlg::ChosenPort() const
@@ -192,6 +308,8 @@ std::variant<printer::PortSpec, std::string> CPortSetupDlg::ChosenPort() const
     if (index < 0 || static_cast<std::size_t>(index) >= m_choices.size())
         return std::string("Choose the port the printer is connected to.");
     const printer::PortSpec *choice = PortAt(index);
+    if (!choice && m_choices[static_cast<std::size_t>(index)].serial)
+        return std::string("Give the serial device a COM name first: choose it in the list again.");
     if (!choice) {
         const std::string address = GetDlgItemText(IDC_ADDRESS).trimmed().toStdString();
         if (address.empty())

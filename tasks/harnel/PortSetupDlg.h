@@ -48,13 +48,21 @@ protected:
     void DoDataExchange(CDataExchange *pDX) override;
 
 private:
-    // One entry of the port list: a port, or the network address typed below it.
+    // One entry of the port list: a port, the network address typed below it, or a serial
+    // device without a COM name.
     struct PortChoice {
-        std::optional<printer::PortSpec> port; // nothing: the typed address
+        std::optional<printer::PortSpec> port; // nothing: the typed address, or `serial` unnamed
         bool found = false;                    // added by the last search
+        std::optional<printer::FoundPort> serial;
     };
 
     void OnSelChangePort(int index);
+    // Asks for a COM name for the unnamed device of entry `index` and saves it in the user's
+    // assignment file; false when it was not given one.
+    bool NameSerialDevice(int index);
+    [[nodiscard]] std::vector<std::string> FreeComNames() const;
+    // The first entry with a port (the network address when no other has one).
+    [[nodiscard]] int FirstPort() const;
     void OnSearch();
     void ShowSearch(const tasks::NetworkSearch &search);
     void OnTest();
@@ -72,5 +80,6 @@ private:
     PortSetupServices m_services;
     std::vector<PortChoice> m_choices;
     int m_networkChoice = -1;
+    int m_lastChoice = -1; // where a choice that did not go through goes back to
     PrinterTests m_tests;
 };

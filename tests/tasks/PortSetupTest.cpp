@@ -1,10 +1,12 @@
 // Port set-up driven through its dialog in this process, against printers played on loopback TCP
 // and on a pseudo-terminal behind a COM name, with the settings file in a scratch folder.
 #include "PortSetup.h"
+#include "ComNameDlg.h"
 #include "FakePrinter.h"
 #include "ModalRun.h"
 #include "PortSetupTemplate.h"
 #include "PtyPair.h"
+#include "ScopedEnvironment.h"
 #include "TaskSettings.h"
 #include "TaskWork.h"
 #include "TemporaryFolder.h"
@@ -20,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -113,12 +116,43 @@ PortSetupServices NoNetwork()
     return {printer::FindMachinePorts, [] { return tasks::NetworkSearch{}; }};
 }
 
+// The machine of each test is its own: no serial devices in its sysfs unless the test makes them,
+// and assignment files in its scratch folder, never the real /etc or home.
 class PortSetup : public ::testing::Test {
 protected:
-    void SetUp() override { ::setenv("NABREL_DEVICE_DIR", m_folder.Path().c_str(), 1); }
+    void SetUp() override
+    {
+        ::setenv("NABREL_DEVICE_DIR", m_folder.Path().c_str(), 1);
+        std::filesystem::create_directories(m_tty);
+        std::filesystem::create_directories(m_byId);
+    }
     void TearDown() override { ::unsetenv("NABREL_DEVICE_DIR"); }
+    // A USB serial adapter in sysfs, its device numbers those of `device`, with a by-id link to it.
+    void Adapter(const std::string &name, const std::string &device, const std::string &byIdName) const
+    {
+        const std::filesystem::path driver = m_folder.Path() / "bus" / "usb-serial" / "drivers" / "ftdi_sio";
+        const std::filesystem::path hardware = m_folder.Path() / "devices" / name;
+        std::filesystem::create_directories(driver);
+        std::filesystem::create_directories(hardware);
+        std::filesystem::create_symlink(driver, hardware / "driver");
+        std::filesystem::create_directories(m_tty / name);
+        std::filesystem::create_symlink(hardware, m_tty / name / "device");
+        struct stat info {};
+        ASSERT_EQ(::stat(device.c_str(), &info), 0);
+        std::ofstream(m_tty / name / "dev") << major(info.st_rdev) << ':' << minor(info.st_rdev) << '\n';
+        std::filesystem::create_symlink(device, m_byId / byIdName);
+    }
+
     const TemporaryFolder m_folder{"port-setup"};
     const std::string m_ini = (m_folder.Path() / "Log.ini").string();
+    const std::filesystem::path m_tty = m_folder.Path() / "class" / "tty";
+    const std::filesystem::path m_byId = m_folder.Path() / "by-id";
+    const std::filesystem::path m_userFile = m_folder.Path() / "config" / "printer-setup" / "ports";
+    const std::filesystem::path m_machineFile = m_folder.Path() / "machine-ports";
+    const ScopedEnvironment m_ttyVariable{"BRANDEL_SYS_TTY_DIR", m_tty.string()};
+    const ScopedEnvironment m_byIdVariable{"BRANDEL_BY_ID_DIR", m_byId.string()};
+    const ScopedEnvironment m_configVariable{"XDG_CONFIG_HOME", (m_folder.Path() / "config").string()};
+    const ScopedEnvironment m_machineVariable{"PRINTER_SETUP_MACHINE_PORTS", m_machineFile.string()};
 };
 
 TEST_F(PortSetup, ASerialPrinterThatAnswersIsSavedWithItsLineSettings)
@@ -325,6 +359,113 @@ TEST_F(PortSetup, ASearchThatFailsSaysWhy)
         EXPECT_TRUE(user.Enabled(IDC_SEARCH));
     });
     EXPECT_TRUE(outcome.boxes.empty());
+}
+
+// Answers the COM name question that the next step opens: picks `name` (or only reads the
+// proposal with an empty one) and presses OK, or Cancel when `name` is null.
+void AnswerComName(QString *proposed, QStringList *offered, const char *name)
+{
+    QTimer::singleShot(0, [=] {
+        auto *ask = qobject_cast<CComNameDlg *>(QApplication::activeModalWidget());
+        ASSERT_NE(ask, nullptr) << "no COM name question";
+        auto *box = ask->findChild<QComboBox *>();
+        ASSERT_NE(box, nullptr);
+        *proposed = box->currentText();
+        for (int i = 0; i < box->count(); ++i)
+            offered->append(box->itemText(i));
+        if (name == nullptr) {
+            QTest::mouseClick(ask->GetDlgItem(IDCANCEL), Qt::LeftButton);
+            return;
+        }
+        if (*name != '\0')
+            box->setCurrentIndex(box->findText(QString::fromUtf8(name)));
+        QTest::mouseClick(ask->GetDlgItem(IDOK), Qt::LeftButton);
+    });
+}
+
+// An adapter without a COM name is listed; choosing it asks for a free name, the lowest proposed,
+// writes it in the user's file as printer-cli does, and the printer behind it is then reached by
+// that name.
+TEST_F(PortSetup, AnAdapterWithoutANameIsGivenAFreeOneAndReachedByIt)
+{
+    PtyPair adapter{PtyPair::Raw{}};
+    adapter.ReleaseTerminal();
+    const std::string link = (m_byId / "usb-FTDI_FT232R_USB_UART_A10K-if00-port0").string();
+    Adapter("ttyUSB0", adapter.DevicePath(), "usb-FTDI_FT232R_USB_UART_A10K-if00-port0");
+    // COM1 is the machine's, for an adapter not plugged in: taken all the same.
+    std::ofstream(m_machineFile) << "COM1=" << (m_byId / "usb-Prolific_gone-if00-port0").string() << "\n";
+    std::filesystem::create_directories(m_userFile.parent_path());
+    std::ofstream(m_userFile) << "# mine\nCOM3 /dev/ttyACM0\n";
+    const FakePrinter printer(FakePrinter::Healthy(), adapter.PrinterFd());
+
+    QString proposed;
+    QStringList offered;
+    const Outcome outcome = RunDialog(m_ini, NoNetwork(), [&](PortSetupDriver &user) {
+        EXPECT_EQ(user.Count(IDC_PORT, "COM1 ("), 1);
+        EXPECT_EQ(user.Count(IDC_PORT, "No COM name: /dev/ttyUSB0 (usb-FTDI_FT232R_USB_UART_A10K-if00-port0)"), 1);
+        AnswerComName(&proposed, &offered, "");
+        user.Choose(IDC_PORT, "No COM name");
+        EXPECT_EQ(user.Text(IDC_PORT), "COM2 (/dev/ttyUSB0, usb-FTDI_FT232R_USB_UART_A10K-if00-port0)");
+        EXPECT_TRUE(user.Enabled(IDC_BAUD));
+        user.Press(IDOK);
+    });
+    EXPECT_EQ(proposed, "COM2");
+    EXPECT_FALSE(offered.contains("COM1"));
+    EXPECT_EQ(offered.size(), 255);
+    EXPECT_EQ(ReadFile(m_userFile), "# mine\nCOM3 /dev/ttyACM0\nCOM2=" + link + "\n");
+    EXPECT_EQ(outcome.ready, 1);
+    EXPECT_TRUE(outcome.boxes.empty());
+    EXPECT_EQ(SavedPort(m_ini), "COM2:9600,8N1,none");
+}
+
+TEST_F(PortSetup, ANameNotGivenLeavesTheChoiceAndTheFilesAsTheyWere)
+{
+    PtyPair adapter{PtyPair::Raw{}};
+    Adapter("ttyACM0", adapter.DevicePath(), "usb-Modem-if00");
+    QString proposed;
+    QStringList offered;
+    const Outcome outcome = RunDialog(m_ini, NoNetwork(), [&](PortSetupDriver &user) {
+        const QString before = user.Text(IDC_PORT);
+        AnswerComName(&proposed, &offered, nullptr);
+        // Home walks onto the device, the first entry; the question is cancelled.
+        auto *box =
+            QApplication::activeModalWidget()->findChild<QComboBox *>(QStringLiteral("control%1").arg(IDC_PORT));
+        ASSERT_NE(box, nullptr);
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_Home);
+        EXPECT_EQ(user.Text(IDC_PORT), before) << "back to the entry chosen before";
+        EXPECT_EQ(before, "Network printer at the address below");
+        EXPECT_EQ(user.Count(IDC_PORT, "No COM name"), 1);
+        user.Press(IDCANCEL);
+    });
+    EXPECT_EQ(proposed, "COM1");
+    EXPECT_FALSE(std::filesystem::exists(m_userFile));
+    EXPECT_EQ(outcome.result, IDCANCEL);
+}
+
+// A rate outside the usual list (saved by printer-cli or an older set-up) is shown, in its place
+// by size, and kept on OK.
+TEST_F(PortSetup, ASavedRateOutsideTheListIsShownAndKept)
+{
+    PtyPair pty("COM4");
+    pty.ReleaseTerminal();
+    const FakePrinter printer(FakePrinter::Healthy(), pty.PrinterFd());
+    ASSERT_TRUE(tasksettings::WritePort(m_ini, printer::SerialPortSpec{"COM4", 31250}));
+    const Outcome outcome = RunDialog(m_ini, NoNetwork(), [](PortSetupDriver &user) {
+        EXPECT_TRUE(user.Text(IDC_PORT).startsWith("COM4 ("));
+        EXPECT_EQ(user.Text(IDC_BAUD), "31250");
+        EXPECT_EQ(user.Count(IDC_BAUD, "31250"), 1);
+        const auto *rates =
+            QApplication::activeModalWidget()->findChild<QComboBox *>(QStringLiteral("control%1").arg(IDC_BAUD));
+        ASSERT_NE(rates, nullptr);
+        const int at = rates->currentIndex();
+        ASSERT_GT(at, 0);
+        EXPECT_EQ(rates->itemText(at - 1), "19200");
+        EXPECT_EQ(rates->itemText(at + 1), "38400");
+        user.Press(IDOK);
+    });
+    EXPECT_EQ(outcome.ready, 1);
+    EXPECT_EQ(SavedPort(m_ini), "COM4:31250,8N1,none");
 }
 
 TEST_F(PortSetup, CancelReturnsTheRecordAsItCame)

@@ -11,7 +11,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <filesystem>
 #include <iostream>
 
 namespace printer::cli {
@@ -81,21 +80,18 @@ int Assign(const PortsRequest &request)
     const std::string path = FileToChange(request, files);
     if (path.empty())
         return kExitNotDone;
-    // The kernel's name (ttyUSB0) goes to whichever adapter comes first; the by-id link follows
-    // this one adapter.
-    const std::optional<std::string> stable = platform::StableLinkTo(request.device, platform::ByIdFolder());
-    std::error_code ignored;
-    const std::string device =
-        stable ? *stable : std::filesystem::absolute(request.device, ignored).lexically_normal().string();
-    const platform::AssignmentWrite write = platform::WriteComAssignment(path, request.name, device);
+    const platform::DeviceAssignment assignment =
+        platform::AssignDevice(path, request.name, request.device, platform::ByIdFolder());
+    const platform::AssignmentWrite &write = assignment.write;
     if (!write.done) {
         SayWhyNot(request, write.problem);
         return kExitNotDone;
     }
     for (const std::string &released : write.released)
         std::cout << released << " no longer names it\n";
-    std::cout << request.name << " names " << device << " in " << path << (write.changed ? "" : " already") << '\n';
-    if (!stable)
+    std::cout << request.name << " names " << assignment.stored << " in " << path << (write.changed ? "" : " already")
+              << '\n';
+    if (!assignment.stable)
         std::cerr << "printer-cli: no link in " << platform::ByIdFolder() << " leads to " << request.device
                   << ": the name may change at the next plug-in\n";
     if (request.machine) {
