@@ -16,6 +16,10 @@ cleanup() {
     rm -rf "$work"
 }
 trap cleanup EXIT
+# The machine's own serial devices and COM assignments stay out of the listings below.
+mkdir "$work/no-serial"
+export BRANDEL_SYS_TTY_DIR=$work/no-serial BRANDEL_BY_ID_DIR=$work/no-serial
+export XDG_CONFIG_HOME=$work/config PRINTER_SETUP_MACHINE_PORTS=$work/machine-ports
 fail() {
     echo "FAIL: $*" >&2
     exit 1
@@ -122,6 +126,7 @@ mkdir "$work/ports"
 export BRANDEL_DEVICE_DIR=$work/ports
 start_sim --pty --link "$work/ports/COM5" --paper-near-end --model R-80
 expect "ports" "COM5" "$("$bin/printer-cli" ports | cut -f1)"
+expect "ports, its source" "link	present" "$("$bin/printer-cli" ports | cut -f5,6)"
 expect "status on COM5" "COM5:19200,8N1,none	online	no	no	yes	no" \
     "$("$bin/printer-cli" status --port COM5:19200 --ini "$work/Log.ini")"
 expect "id from the settings file" "COM5:19200,8N1,none	1.00 ESC/POS	printer-sim	R-80" \
