@@ -18,9 +18,11 @@ enum class Parity { None, Odd, Even, Mark, Space };
 // The rates the port set-up dialog offers: what printers are usually set to.
 inline constexpr int kSerialBaudRates[] = {1200, 2400, 4800, 9600, 19200, 38400, 57600, 115200, 230400};
 // Any rate between these may be named (31250, 250000, ...): the serial library sets rates without a
-// standard constant too. The bounds are Linux's slowest and fastest standard rates (B50, B4000000);
-// outside them a number is far more likely a typing error than a printer's rate.
-inline constexpr int kLowestBaudRate = 50;
+// standard constant too. The top is Linux's fastest standard rate (B4000000). The bottom is the
+// slowest line the link's time limits are made for (about 120 bytes a second: a piece of an upload
+// within the stall limit, an answer within the answer time); slower, a printer that works would be
+// reported as stopped.
+inline constexpr int kLowestBaudRate = 1200;
 inline constexpr int kHighestBaudRate = 4000000;
 // What the serial library offers: 7 or 8 data bits, and RTS/CTS or no handshake (it never takes
 // XON/XOFF, which would eat those bytes out of the printer's answers).

@@ -24,7 +24,7 @@ std::string_view UsageText()
            "       printer-cli logo --delete KC [--port WHERE] [--ini FILE]\n"
            "       printer-cli --help\n"
            "WHERE: COMn[:BAUD[,FRAME[,HANDSHAKE]]] (as COM3:19200,8N1,rtscts), usb, usb:MODEL or tcp:HOST[:PORT]\n"
-           "BAUD: any rate from 50 to 4000000 (9600 if not given)\n"
+           "BAUD: any rate from 1200 to 4000000 (9600 if not given)\n"
            "FILE: the settings file the tasks share (at least one of --port and --ini); with --port the port\n"
            "is saved there once the printer answered, without it the port is read from there; so is --paper\n"
            "(80 mm when neither names one).\n"
