@@ -13,7 +13,11 @@
  * 100 ms after one that took none. Every byte value passes in every mode.
  *
  * A port name such as "COM3" names the entry COM3 of the folder in the
- * environment variable BRANDEL_DEVICE_DIR when there is one, else /dev/ttyS2. */
+ * environment variable BRANDEL_DEVICE_DIR when there is one, else the device
+ * that a line COM3=DEVICE assigns it in the user's file
+ * $XDG_CONFIG_HOME/printer-setup/ports (~/.config/printer-setup/ports) or the
+ * machine's file /etc/printer-setup/ports (the user's line first), else
+ * /dev/ttyS2. */
 #ifndef BRANDEL_H
 #define BRANDEL_H
 
