@@ -16,6 +16,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <utility>
 
@@ -82,12 +83,18 @@ std::string RealPath(const std::string &path, int &error)
     return real ? std::string(real.get()) : std::string();
 }
 
-// What a link leads to, for a link that leads nowhere; the path itself for anything else.
+// What a link leads to, for a link that leads nowhere; the path itself for anything else. A
+// relative target (by-id links read ../../ttyUSB0) is named from the link's folder.
 std::string LinkTarget(const std::string &path)
 {
     char target[PATH_MAX];
     const ssize_t length = ::readlink(path.c_str(), target, sizeof target);
-    return length > 0 ? std::string(target, static_cast<std::size_t>(length)) : path;
+    if (length <= 0)
+        return path;
+    const std::filesystem::path leadsTo(std::string(target, static_cast<std::size_t>(length)));
+    if (leadsTo.is_absolute())
+        return leadsTo.string();
+    return (std::filesystem::path(path).parent_path() / leadsTo).lexically_normal().string();
 }
 
 // What a serial device's open that failed with `error` tells.

@@ -395,6 +395,15 @@ TEST_F(PrinterCliAssignments, AnAbsentAssignedDeviceIsNoSuchPortNamingItsPath)
     const ProcessRun status = Run("status --port COM1");
     EXPECT_EQ(status.exitCode, 1);
     EXPECT_EQ(status.err, "printer-cli: COM1:9600,8N1,none: no such port (" + gone + " does not exist)\n");
+
+    // udev's links lead to ../../ttyUSB7: a link left behind names where it leads, from its folder.
+    std::filesystem::create_directories(m_byId);
+    std::filesystem::create_symlink("../ttyUSB7", m_byId / "usb-left-behind");
+    std::ofstream(m_machineFile) << "COM2=" << (m_byId / "usb-left-behind").string() << "\n";
+    const ProcessRun dangling = Run("status --port COM2");
+    EXPECT_EQ(dangling.exitCode, 1);
+    EXPECT_EQ(dangling.err, "printer-cli: COM2:9600,8N1,none: no such port (" + (m_folder.Path() / "ttyUSB7").string() +
+                                " does not exist)\n");
 }
 
 TEST_F(PrinterCliAssignments, TheMachinesFileUnassignmentAndWhatIsRefused)
