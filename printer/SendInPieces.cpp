@@ -1,6 +1,7 @@
 #include "SendInPieces.h"
 
 #include "Cancellation.h"
+#include "PartlySent.h"
 
 #include <algorithm>
 #include <string>
@@ -14,9 +15,21 @@ using platform::posix::Clock;
 // within kStallTime, so only a printer that stopped runs out of it.
 constexpr std::size_t kPiece = 512;
 
-std::string Counted(std::size_t sent, std::size_t total)
+// How much of all `total` bytes went, when the piece after the first `sent` failed with `error`.
+SentPart WholePart(std::size_t total, std::size_t sent, const ConnectionError &error)
 {
-    return " (" + std::to_string(sent) + " of " + std::to_string(total) + " bytes sent)";
+    SentPart whole{total, sent};
+    const PartlySent *partly = PartlySentBy(error);
+    if (!partly) {
+        // A link that does not say: some of the piece may have gone.
+        whole.maybeMore = true;
+        return whole;
+    }
+    const SentPart &piece = partly->Part();
+    // Earlier pieces the printer had not taken yet (still queued in a socket) are not taken.
+    whole.taken = sent - std::min(sent, piece.earlierNotTaken) + piece.taken;
+    whole.maybeMore = piece.maybeMore;
+    return whole;
 }
 
 } // namespace
@@ -29,15 +42,20 @@ void SendInPieces(Connection &connection, std::span<const std::uint8_t> bytes, c
         const Deadline deadline = Clock::now() + kStallTime;
         try {
             connection.Send(bytes.subspan(sent, piece), deadline);
-        } catch (const OperationCancelled &) {
-            throw OperationCancelled(connection.Describe() + ": cancelled" + Counted(sent, bytes.size()));
         } catch (const ConnectionError &error) {
+            const SentPart whole = WholePart(bytes.size(), sent, error);
+            // What went of the piece counts too: a piece cut short is not nothing.
+            if (progress && whole.taken > sent)
+                progress(whole.taken, bytes.size());
+            if (dynamic_cast<const OperationCancelled *>(&error))
+                throw SendCancelled(connection.Describe(), "cancelled", whole);
             // Only a piece that ran out of time is a stall; a closed connection or a failed port
             // keeps its own reason.
-            if (Clock::now() < deadline)
-                throw ConnectionError(error.what() + Counted(sent, bytes.size()));
-            throw ConnectionError(connection.Describe() + ": the printer stopped taking data" +
-                                  Counted(sent, bytes.size()));
+            if (Clock::now() >= deadline)
+                throw SendFailed(connection.Describe(), "the printer stopped taking data", whole);
+            if (const PartlySent *partly = PartlySentBy(error))
+                throw SendFailed(connection.Describe(), partly->Reason(), whole);
+            throw ConnectionError(error.what() + DescribeSentPart(whole));
         }
         sent += piece;
         if (progress)

@@ -20,11 +20,13 @@ inline constexpr const char *kCutShortAdvice = "the printer got part of it and m
 // A printer that takes no byte for this long has stopped taking data.
 inline constexpr std::chrono::seconds kStallTime{5};
 
-// Told the bytes sent so far after each piece (on the sending thread).
+// Told the bytes sent so far after each piece, and what went of a piece cut short (on the
+// sending thread).
 using SendProgress = std::function<void(std::size_t sent, std::size_t total)>;
 
-// Everything goes out, or ConnectionError saying that the printer stopped taking data and how
-// many of the bytes went out (OperationCancelled, with the same count, when cancelled).
+// Everything goes out, or SendFailed saying that the printer stopped taking data (or why else it
+// ended) and how many of the bytes the printer took (SendCancelled, with the same count, when
+// cancelled); see PartlySent.h.
 void SendInPieces(Connection &connection, std::span<const std::uint8_t> bytes, const SendProgress &progress = {});
 
 } // namespace printer

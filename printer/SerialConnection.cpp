@@ -3,6 +3,7 @@
 #include "Brandel.h"
 #include "CancellableWait.h"
 #include "Cancellation.h"
+#include "PartlySent.h"
 #include "PortProbe.h"
 
 #include <poll.h>
@@ -58,26 +59,31 @@ SerialConnection::~SerialConnection()
 
 void SerialConnection::Send(std::span<const std::uint8_t> bytes, Deadline deadline)
 {
-    // One byte a write: the library waits up to a second per byte of the block for a printer that
-    // takes nothing, holding its lock, and nothing ends that wait early, so only a 1-byte block
-    // lets a Cancel or the deadline through within a second. It costs nothing a line can show:
-    // 1 MB to printer-sim on a pseudo-terminal takes 4.3 s (0.03 s in 4 KiB blocks), 240 KB/s,
-    // ten times what the fastest baud rate offered (230400) carries.
-    for (std::size_t sent = 0; sent < bytes.size();) {
-        ThrowIfCancelled(m_cancel, m_description);
+    // One byte a write. The library says only whether a block went out at all, so this is how the
+    // count of what went stays exact when the printer stops in the middle of a block. And the
+    // library waits up to a second per byte of the block for a printer that takes nothing, holding
+    // its lock, so only a 1-byte block lets a Cancel or the deadline through within a second. 1 MB
+    // to printer-sim on a pseudo-terminal takes 4.3 s (0.03 s in 4 KiB blocks), 240 KB/s: more than
+    // a line carries up to about 2 Mbaud.
+    std::size_t sent = 0;
+    const auto part = [&] { return SentPart{bytes.size(), sent}; };
+    while (sent < bytes.size()) {
+        if (m_cancel && m_cancel->IsCancelled())
+            throw SendCancelled(m_description, "cancelled", part());
         const auto started = platform::posix::Clock::now();
         if (started >= deadline)
-            throw ConnectionError(m_description + ": the printer did not take the data in time");
+            throw SendFailed(m_description, "the printer did not take the data in time", part());
         const int written = DLLfunc_Serial_WriteData(reinterpret_cast<const char *>(bytes.data() + sent), 1);
         if (written < 0)
-            throw ConnectionError(m_description + ": the port is no longer open");
+            throw SendFailed(m_description, "the port is no longer open", part());
         if (written == 1) {
             ++sent;
             continue;
         }
         // Nothing written before the byte's second was up: the port failed, it did not wait.
         if (platform::posix::Clock::now() - started < kByteTimeout / 2)
-            throw ConnectionError(m_description + ": the printer took no data");
+            throw SendFailed(m_description, sent == 0 ? "the printer took no data" : "the printer took no more data",
+                             part());
     }
 }
 

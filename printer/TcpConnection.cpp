@@ -2,12 +2,13 @@
 
 #include "CancellableWait.h"
 #include "Cancellation.h"
+#include "PartlySent.h"
 #include "RetryOnInterrupt.h"
 
 #include <fcntl.h>
+#include <linux/tcp.h>
 #include <netdb.h>
 #include <netinet/in.h>
-#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
@@ -15,8 +16,10 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstddef>
 #include <cstring>
 #include <memory>
+#include <optional>
 
 namespace printer {
 namespace {
@@ -31,6 +34,18 @@ struct AddressListFree {
 std::string SystemText(int error)
 {
     return std::strerror(error);
+}
+
+// What the printer's end has acknowledged of what we sent, counted from the connection's start
+// (which counts the connect too); nothing when the system does not say.
+std::optional<std::uint64_t> Acknowledged(int socket)
+{
+    tcp_info info{};
+    socklen_t length = sizeof info;
+    if (::getsockopt(socket, IPPROTO_TCP, TCP_INFO, &info, &length) != 0 ||
+        length < offsetof(tcp_info, tcpi_bytes_acked) + sizeof info.tcpi_bytes_acked)
+        return std::nullopt;
+    return info.tcpi_bytes_acked;
 }
 
 // One non-blocking connect to `address`, waited for until `deadline` unless cancelled first; the
@@ -84,8 +99,10 @@ TcpConnection::TcpConnection(const TcpPortSpec &spec, Deadline deadline, const C
     int lastError = EHOSTUNREACH;
     for (const addrinfo *address = list.get(); address && lastError != ECANCELED; address = address->ai_next) {
         lastError = ConnectOnce(*address, deadline, m_cancel, m_socket);
-        if (lastError == 0)
+        if (lastError == 0) {
+            m_acknowledgedAtStart = Acknowledged(m_socket.Get()).value_or(0);
             return;
+        }
     }
     if (lastError == ECANCELED)
         throw OperationCancelled(m_description + ": cancelled");
@@ -100,19 +117,45 @@ void TcpConnection::Send(std::span<const std::uint8_t> bytes, Deadline deadline)
     // program with SIGPIPE, so the socket's writes go through send().
     std::size_t sent = 0;
     while (sent < bytes.size()) {
-        ThrowIfCancelled(m_cancel, m_description);
+        if (m_cancel && m_cancel->IsCancelled())
+            throw SendCancelled(m_description, "cancelled", PartSent(bytes.size(), sent));
         const ssize_t n = RetryOnInterrupt(
             [&] { return ::send(m_socket.Get(), bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL); });
         const int error = n < 0 ? errno : 0;
         if (n > 0) {
             sent += static_cast<std::size_t>(n);
+            m_handedOver += static_cast<std::size_t>(n);
             continue;
         }
         if (n < 0 && error != EAGAIN && error != EWOULDBLOCK)
-            throw ConnectionError(m_description + ": sending failed (" + SystemText(error) + ")");
-        if (!Await(POLLOUT, deadline, "sending"))
-            throw ConnectionError(m_description + ": the printer did not take the data in time");
+            throw SendFailed(m_description, "sending failed (" + SystemText(error) + ")", PartSent(bytes.size(), sent));
+        const CancellableWait waited = WaitUnlessCancelled(m_socket.Get(), POLLOUT, deadline, m_cancel);
+        if (waited.end == CancellableWait::End::Cancelled)
+            throw SendCancelled(m_description, "cancelled", PartSent(bytes.size(), sent));
+        if (waited.end == CancellableWait::End::Failed)
+            throw SendFailed(m_description, "sending failed (" + SystemText(waited.error) + ")",
+                             PartSent(bytes.size(), sent));
+        if (waited.end == CancellableWait::End::TimedOut)
+            throw SendFailed(m_description, "the printer did not take the data in time", PartSent(bytes.size(), sent));
     }
+}
+
+SentPart TcpConnection::PartSent(std::size_t total, std::size_t sent) const
+{
+    // send() only queues the bytes in the socket, which holds megabytes; the printer has them once
+    // its end acknowledged them. That count survives a connection the printer reset, whose queue
+    // is gone.
+    SentPart part{total};
+    const std::uint64_t before = m_handedOver - sent;
+    const std::optional<std::uint64_t> acknowledged = Acknowledged(m_socket.Get());
+    if (!acknowledged) {
+        part.maybeMore = sent > 0;
+        return part;
+    }
+    const std::uint64_t taken = std::min(*acknowledged - std::min(*acknowledged, m_acknowledgedAtStart), m_handedOver);
+    part.taken = static_cast<std::size_t>(taken > before ? taken - before : 0);
+    part.earlierNotTaken = static_cast<std::size_t>(before - std::min(taken, before));
+    return part;
 }
 
 std::size_t TcpConnection::Receive(std::span<std::uint8_t> buffer, Deadline deadline)

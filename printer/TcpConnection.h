@@ -1,8 +1,11 @@
 #pragma once
 
 #include "Connection.h"
+#include "PartlySent.h"
 #include "PortSpec.h"
 #include "UniqueFd.h"
+
+#include <cstdint>
 
 namespace printer {
 
@@ -23,9 +26,13 @@ private:
     // Waits for `events` until `deadline`: false when the deadline came first. OperationCancelled
     // once cancelled; ConnectionError "<doing> failed" when the wait itself failed.
     bool Await(short events, Deadline deadline, const char *doing);
+    // What the printer took of a block of `total` bytes of which `sent` went into the socket.
+    SentPart PartSent(std::size_t total, std::size_t sent) const;
 
     platform::posix::UniqueFd m_socket;
     std::string m_description;
+    std::uint64_t m_handedOver = 0;          // bytes send() took since the connect
+    std::uint64_t m_acknowledgedAtStart = 0; // the printer's acknowledgement count then
 };
 
 } // namespace printer

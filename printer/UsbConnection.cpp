@@ -4,6 +4,7 @@
 #include "Cancellation.h"
 #include "MachinePorts.h"
 #include "Nabrel.h"
+#include "PartlySent.h"
 #include "PortProbe.h"
 #include "PrinterModels.h"
 
@@ -58,19 +59,39 @@ UsbConnection::~UsbConnection()
 
 void UsbConnection::Send(std::span<const std::uint8_t> bytes, Deadline deadline)
 {
+    SentPart part{bytes.size()};
     // A write left going by a Send that gave up comes first; whether it went out was that Send's.
-    auto outcome = AwaitWrite(deadline);
-    for (std::size_t sent = 0; sent < bytes.size() && outcome != UsbWriteThread::Outcome::Running;) {
-        ThrowIfCancelled(m_cancel, m_description);
-        const std::size_t piece = std::min(kWritePiece, bytes.size() - sent);
-        m_writes->Start(bytes.subspan(sent, piece));
-        outcome = AwaitWrite(deadline);
-        if (outcome == UsbWriteThread::Outcome::Failed)
-            throw ConnectionError(m_description + ": the printer took no data");
-        sent += piece;
+    AwaitPiece(deadline, part);
+    while (part.taken < bytes.size()) {
+        if (m_cancel && m_cancel->IsCancelled())
+            throw SendCancelled(m_description, "cancelled", part);
+        const std::size_t piece = std::min(kWritePiece, bytes.size() - part.taken);
+        m_writes->Start(bytes.subspan(part.taken, piece));
+        // The library writes a piece whole or says it failed, not how much of it went: a piece that
+        // failed, or still goes when this gives up, may have gone in part.
+        part.maybeMore = true;
+        if (!AwaitPiece(deadline, part))
+            throw SendFailed(m_description, "the printer stopped taking data", part);
+        part.maybeMore = false;
+        part.taken += piece;
     }
-    if (outcome == UsbWriteThread::Outcome::Running)
-        throw ConnectionError(m_description + ": the printer did not take the data in time");
+}
+
+bool UsbConnection::AwaitPiece(Deadline deadline, const SentPart &part)
+{
+    switch (m_writes->Await(deadline, m_cancel)) {
+    case UsbWriteThread::Outcome::Written:
+        return true;
+    case UsbWriteThread::Outcome::Failed:
+        return false;
+    case UsbWriteThread::Outcome::Running:
+        throw SendFailed(m_description, "the printer did not take the data in time", part);
+    case UsbWriteThread::Outcome::Cancelled:
+        throw SendCancelled(m_description, "cancelled", part);
+    case UsbWriteThread::Outcome::WaitFailed:
+        break;
+    }
+    throw SendFailed(m_description, "cannot wait for the printer", part);
 }
 
 std::size_t UsbConnection::Receive(std::span<std::uint8_t> buffer, Deadline deadline)

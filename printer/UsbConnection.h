@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Connection.h"
+#include "PartlySent.h"
 #include "PortSpec.h"
 #include "UsbWriteThread.h"
 
@@ -27,6 +28,9 @@ private:
     // The write in flight ended (Written, Failed) or still runs at `deadline`; OperationCancelled
     // when cancelled first.
     UsbWriteThread::Outcome AwaitWrite(Deadline deadline);
+    // Send's wait for its write in flight: true when it went out whole, false when it failed.
+    // SendFailed or SendCancelled, with `part`, when it still runs at `deadline` or is cancelled.
+    bool AwaitPiece(Deadline deadline, const SentPart &part);
 
     std::string m_description;
     std::unique_ptr<UsbWriteThread> m_writes; // reset before the printer is closed

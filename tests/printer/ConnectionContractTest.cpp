@@ -19,8 +19,13 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <filesystem>
@@ -39,7 +44,10 @@ using platform::posix::Clock;
 
 namespace {
 
-enum class Peer { Echoes, StopsReading, Streams };
+enum class Peer { Echoes, StopsReading, ReadsPartThenStops, Streams };
+
+// What a printer that stops reading part-way reads first: not a whole number of any link's pieces.
+constexpr std::size_t kReadBeforeStopping = 3000;
 
 // More than every buffer between us and a printer that stopped holds (a loopback socket's send
 // buffer grows to 4 MiB).
@@ -47,6 +55,74 @@ constexpr std::size_t kMoreThanBuffered = 16 << 20;
 
 // Scheduling and sanitizers on a busy machine; never part of what is promised.
 constexpr auto kMargin = 1s;
+// What "at once" allows for the same.
+constexpr auto kAtOnce = 500ms;
+
+// Whatever reaches `fd` until nothing more came for `quiet`.
+std::size_t ReadUntilQuiet(int fd, std::chrono::milliseconds quiet = 300ms)
+{
+    std::size_t got = 0;
+    char buffer[4096];
+    while (platform::posix::WaitFor(fd, POLLIN, Clock::now() + quiet).revents != 0) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n <= 0)
+            break;
+        got += static_cast<std::size_t>(n);
+    }
+    return got;
+}
+
+// The printer's side of a link that reads the first kReadBeforeStopping bytes it is sent, then
+// nothing more until asked what it got in all.
+class PartReader {
+public:
+    explicit PartReader(int fd) : m_fd(fd), m_thread([this] { Run(); }) {}
+    ~PartReader() { Join(); }
+    PartReader(const PartReader &) = delete;
+    PartReader &operator=(const PartReader &) = delete;
+
+    // When it read its last byte.
+    Clock::time_point StoppedAt()
+    {
+        Join();
+        return m_stoppedAt;
+    }
+    // What it read, and what reached it since.
+    std::size_t GotInAll()
+    {
+        Join();
+        struct stat status {};
+        int waiting = 0;
+        // A socket is only looked at: reading would let what the sender still queues flow on.
+        if (::fstat(m_fd, &status) == 0 && S_ISSOCK(status.st_mode) && ::ioctl(m_fd, FIONREAD, &waiting) == 0)
+            return m_read + static_cast<std::size_t>(waiting);
+        return m_read + ReadUntilQuiet(m_fd);
+    }
+
+private:
+    void Run()
+    {
+        char buffer[512];
+        const auto giveUp = Clock::now() + 10s;
+        while (m_read < kReadBeforeStopping && platform::posix::WaitFor(m_fd, POLLIN, giveUp).revents != 0) {
+            const ssize_t n = ::read(m_fd, buffer, std::min(sizeof buffer, kReadBeforeStopping - m_read));
+            if (n <= 0)
+                break;
+            m_read += static_cast<std::size_t>(n);
+        }
+        m_stoppedAt = Clock::now();
+    }
+    void Join()
+    {
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+
+    const int m_fd;
+    std::size_t m_read = 0;          // the thread's until joined
+    Clock::time_point m_stoppedAt{}; // likewise
+    std::thread m_thread;
+};
 
 // A listener on loopback that takes connections into its backlog and never reads them, with a
 // receive buffer too small to hide that. Once `backlog` + 1 connections wait there, it answers
@@ -117,13 +193,16 @@ public:
             port = m_deaf->Port();
         }
         m_connection.emplace(TcpPortSpec{"127.0.0.1", port}, Clock::now() + 5s);
-        if (peer == Peer::Streams) {
+        if (peer == Peer::Streams || peer == Peer::ReadsPartThenStops)
             m_accepted = m_deaf->Accept();
+        if (peer == Peer::Streams)
             m_streamer.emplace(m_accepted.Get(), LongStream(kStreamLength));
-        }
+        if (peer == Peer::ReadsPartThenStops)
+            m_reader.emplace(m_accepted.Get());
     }
     Connection &Get() { return *m_connection; }
     const StreamingPrinter &Streamer() const { return *m_streamer; }
+    PartReader &Reader() { return *m_reader; }
 
 private:
     std::optional<FakePrinter> m_printer;
@@ -131,6 +210,7 @@ private:
     std::optional<TcpConnection> m_connection;
     platform::posix::UniqueFd m_accepted;
     std::optional<StreamingPrinter> m_streamer; // ends first, before its reader goes
+    std::optional<PartReader> m_reader;
 };
 
 class SerialLink {
@@ -153,15 +233,19 @@ public:
         // Only once the library made the line raw: before, the terminal would change the bytes.
         if (peer == Peer::Streams)
             m_streamer.emplace(m_pty.PrinterFd(), LongStream(kStreamLength));
+        if (peer == Peer::ReadsPartThenStops)
+            m_reader.emplace(m_pty.PrinterFd());
     }
     Connection &Get() { return *m_connection; }
     const StreamingPrinter &Streamer() const { return *m_streamer; }
+    PartReader &Reader() { return *m_reader; }
 
 private:
     PtyPair m_pty;
     std::optional<FakePrinter> m_printer;
     std::optional<SerialConnection> m_connection;
     std::optional<StreamingPrinter> m_streamer;
+    std::optional<PartReader> m_reader;
 };
 
 class UsbLink {
@@ -181,10 +265,13 @@ public:
         m_connection.emplace(UsbPortSpec{"ZENTA30H"});
         if (peer == Peer::Streams)
             m_streamer.emplace(m_pty.PrinterFd(), LongStream(kStreamLength));
+        if (peer == Peer::ReadsPartThenStops)
+            m_reader.emplace(m_pty.PrinterFd());
     }
     ~UsbLink()
     {
         m_streamer.reset();
+        m_reader.reset();
         // A printer that reads again ends the library's write in flight at once, rather than at
         // its stall limit, so closing does not wait for that.
         if (!m_printer)
@@ -196,6 +283,7 @@ public:
     UsbLink &operator=(const UsbLink &) = delete;
     Connection &Get() { return *m_connection; }
     const StreamingPrinter &Streamer() const { return *m_streamer; }
+    PartReader &Reader() { return *m_reader; }
 
 private:
     TemporaryFolder m_devices;
@@ -203,24 +291,52 @@ private:
     std::optional<FakePrinter> m_printer;
     std::optional<UsbConnection> m_connection;
     std::optional<StreamingPrinter> m_streamer;
+    std::optional<PartReader> m_reader;
 };
 
 struct LinkNames {
     template <typename Link> static std::string GetName(int) { return Link::kName; }
 };
 
-// How far SendInPieces got by its own count: the N of "(N of M bytes sent)" at the end of
-// `message`; nothing when the message does not end so.
-std::optional<std::size_t> SentCount(const std::string &message, std::size_t total)
+// How far a send got by its own count, from the end of its message: "(N of M bytes sent)", or
+// "(at least N of M bytes sent)" where the end of a write is not known.
+struct SentCount {
+    std::size_t sent = 0;
+    bool atLeast = false;
+};
+
+std::optional<SentCount> SentCountOf(const std::string &message, std::size_t total)
 {
     const std::string end = " of " + std::to_string(total) + " bytes sent)";
-    const std::size_t open = message.rfind(" (");
+    std::size_t open = message.rfind(" (");
     if (!message.ends_with(end) || open == std::string::npos)
         return std::nullopt;
-    const std::string count = message.substr(open + 2, message.size() - end.size() - open - 2);
-    if (count.empty() || count.find_first_not_of("0123456789") != std::string::npos)
+    open += 2;
+    SentCount count;
+    if (message.compare(open, 9, "at least ") == 0) {
+        count.atLeast = true;
+        open += 9;
+    }
+    const std::string digits = message.substr(open, message.size() - end.size() - open);
+    if (digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos)
         return std::nullopt;
-    return std::stoull(count);
+    count.sent = std::stoull(digits);
+    return count;
+}
+
+// The count a failed send said against what the printer got: the same, or where the end of a
+// write is not known, no more than that and at most one write of the link (4 KiB) less.
+void ExpectCountOfWhatThePrinterGot(const std::string &message, std::size_t total, std::size_t got)
+{
+    const std::optional<SentCount> count = SentCountOf(message, total);
+    ASSERT_TRUE(count) << message;
+    EXPECT_GE(got, kReadBeforeStopping) << message;
+    if (count->atLeast) {
+        EXPECT_LE(count->sent, got) << message;
+        EXPECT_LE(got, count->sent + 4096) << message;
+    } else {
+        EXPECT_EQ(count->sent, got) << message;
+    }
 }
 
 // Progress as SendInPieces tells it, checked to only ever grow.
@@ -228,7 +344,6 @@ struct ProgressSeen {
     std::size_t last = 0;
     std::size_t total = 0;
     bool grows = true;
-    Clock::time_point lastAt = Clock::now();
 
     SendProgress Recorder()
     {
@@ -236,7 +351,6 @@ struct ProgressSeen {
             grows = grows && sent > last;
             last = sent;
             total = of;
-            lastAt = Clock::now();
         };
     }
 };
@@ -272,45 +386,53 @@ TYPED_TEST(ConnectionContract, EveryByteValueGoesOutAndComesBackUnchanged)
     EXPECT_EQ(back, all);
 }
 
-TYPED_TEST(ConnectionContract, SendToAPrinterThatStoppedReadingEndsByItsDeadline)
+// A printer that stopped reading part-way: the send ends by its deadline or at the stall limit,
+// saying how much went, which is what the printer got (not what went into buffers on the way).
+TYPED_TEST(ConnectionContract, SendToAPrinterThatStoppedReadingEndsByItsDeadlineSayingHowMuchWent)
 {
-    TypeParam link(Peer::StopsReading);
+    TypeParam link(Peer::ReadsPartThenStops);
     const std::vector<std::uint8_t> block(kMoreThanBuffered, 'x');
     const auto deadline = Clock::now() + 1s;
+    std::string message;
     try {
         link.Get().Send(block, deadline);
         ADD_FAILURE() << "all of it went out";
     } catch (const OperationCancelled &error) {
         ADD_FAILURE() << error.what();
     } catch (const ConnectionError &error) {
-        EXPECT_EQ(error.what(), link.Get().Describe() + ": the printer did not take the data in time");
+        message = error.what();
     }
     EXPECT_LT(Clock::now(), deadline + TypeParam::kLateBy + kMargin);
+    EXPECT_THAT(message, testing::StartsWith(link.Get().Describe() + ": the printer did not take the data in time ("));
+    ExpectCountOfWhatThePrinterGot(message, block.size(), link.Reader().GotInAll());
 }
 
 TYPED_TEST(ConnectionContract, SendInPiecesToAPrinterThatStoppedReadingSaysSoWithinTheStallLimit)
 {
-    TypeParam link(Peer::StopsReading);
+    TypeParam link(Peer::ReadsPartThenStops);
     const std::vector<std::uint8_t> block(kMoreThanBuffered, 'x');
     ProgressSeen progress;
+    std::string message;
     try {
         SendInPieces(link.Get(), block, progress.Recorder());
         ADD_FAILURE() << "all of it went out";
     } catch (const OperationCancelled &error) {
         ADD_FAILURE() << error.what();
     } catch (const ConnectionError &error) {
-        const std::string message = error.what();
-        EXPECT_THAT(message, testing::StartsWith(link.Get().Describe() + ": the printer stopped taking data ("));
-        // What it says went out is what progress last said, and some but not all of it.
-        EXPECT_EQ(SentCount(message, block.size()), progress.last) << message;
-        EXPECT_GT(progress.last, 0u);
-        EXPECT_LT(progress.last, block.size());
+        message = error.what();
     }
-    // The stall limit after the last piece went out: not sooner, since a slow printer is not a
-    // stopped one, and not much later.
-    const auto quiet = Clock::now() - progress.lastAt;
+    // The stall limit after the printer stopped: not sooner, since a slow printer is not a stopped
+    // one, and not much later.
+    const auto quiet = Clock::now() - link.Reader().StoppedAt();
     EXPECT_GE(quiet, kStallTime);
     EXPECT_LT(quiet, kStallTime + TypeParam::kLateBy + kMargin);
+    EXPECT_THAT(message, testing::StartsWith(link.Get().Describe() + ": the printer stopped taking data ("));
+    ExpectCountOfWhatThePrinterGot(message, block.size(), link.Reader().GotInAll());
+    // Progress said at least as much, and only ever grew.
+    const std::optional<SentCount> count = SentCountOf(message, block.size());
+    EXPECT_TRUE(progress.grows);
+    EXPECT_GE(progress.last, count ? count->sent : block.size());
+    EXPECT_LT(progress.last, block.size());
 }
 
 TYPED_TEST(ConnectionContract, ReceiveWithNothingComingReturnsNothingAtItsDeadline)
@@ -398,7 +520,7 @@ TYPED_TEST(ConnectionContract, DiscardDropsWhatHadComeAtOnceAndLeavesWhatFollows
     EXPECT_GT(dropped, 0u) << "what had come is still there";
     EXPECT_LE(dropped, arrived) << "it dropped what came after it began";
     EXPECT_TRUE(rest == std::string_view(stream).substr(dropped)) << "what followed is not the rest of the stream";
-    EXPECT_LT(took, kMargin / 2);
+    EXPECT_LT(took, kAtOnce);
 }
 
 // A Send that gave up may leave its last piece going out (USB): dropping what came must not wait
@@ -410,7 +532,7 @@ TYPED_TEST(ConnectionContract, DiscardAfterASendThatGaveUpReturnsAtOnce)
     EXPECT_THROW(link.Get().Send(block, Clock::now() + 300ms), ConnectionError);
     const auto started = Clock::now();
     link.Get().Discard();
-    EXPECT_LT(Clock::now() - started, kMargin / 2);
+    EXPECT_LT(Clock::now() - started, kAtOnce);
 }
 
 // A connect waits for an answer as long as any other wait: a Cancel ends it too.

@@ -3,6 +3,7 @@
 #include "CliPort.h"
 #include "EscPosPrint.h"
 #include "LogoPicture.h"
+#include "PartlySent.h"
 #include "PrinterQueries.h"
 #include "ProgressBar.h"
 #include "SendInPieces.h"
@@ -37,21 +38,44 @@ bool SaveGiven(const LogoRequest &request)
     return true;
 }
 
-// What a logo cut short after `sent` of its `total` bytes leaves the printer with.
-std::string PartLeft(std::size_t sent, std::size_t total)
+// What a command cut short leaves the printer with: the rest of it is still awaited.
+std::string PartLeft(const SentPart &part)
 {
-    if (sent == 0 || sent >= total)
+    if ((part.taken == 0 && !part.maybeMore) || part.taken >= part.total)
         return "";
     return std::string("; ") + kCutShortAdvice;
 }
 
-// What a Cancel left behind, once `sent` of the logo's `total` bytes went out.
-std::string CancelledUpload(std::size_t sent, std::size_t total)
+// "1200 of 20747 bytes", "at least 1200 of 20747 bytes".
+std::string Counted(const SentPart &part)
 {
-    if (sent < total)
-        return "cancelled: " + std::to_string(sent) + " of " + std::to_string(total) +
-               " bytes of the logo sent; the logo is not stored" + PartLeft(sent, total);
-    return "cancelled: all " + std::to_string(total) +
+    return (part.maybeMore ? "at least " : "") + std::to_string(part.taken) + " of " + std::to_string(part.total) +
+           " bytes";
+}
+
+// What went of the logo's `total` bytes when `error` ended the work: its own count when it ended
+// the upload, else all of it once progress got there (a question after it ended), else none (a
+// question before it).
+SentPart LogoSent(const ConnectionError &error, std::size_t progressed, std::size_t total)
+{
+    if (const PartlySent *partly = PartlySentBy(error); partly && progressed < total && partly->Part().total == total)
+        return partly->Part();
+    return SentPart{total, progressed >= total ? total : 0};
+}
+
+// A command cut short by `error` in the middle, whatever it was: a question, the logo, a deletion.
+std::string CutShortBy(const ConnectionError &error)
+{
+    const PartlySent *partly = PartlySentBy(error);
+    return partly ? PartLeft(partly->Part()) : std::string();
+}
+
+// What a Cancel left behind, once `part` of the logo went out.
+std::string CancelledUpload(const SentPart &part)
+{
+    if (part.taken < part.total)
+        return "cancelled: " + Counted(part) + " of the logo sent; the logo is not stored";
+    return "cancelled: all " + std::to_string(part.total) +
            " bytes of the logo sent, but the printer had not confirmed it: list the stored logos to see whether it "
            "keeps it";
 }
@@ -70,18 +94,18 @@ int DeleteLogo(const LogoRequest &request, const Cancellation &cancel)
         QueryStatus(*connection); // a printer that does not answer gets nothing
         deleting = true;
         deletion = DeleteGraphics(*connection, key);
-    } catch (const OperationCancelled &) {
+    } catch (const OperationCancelled &error) {
         std::cerr << "printer-cli: " << port << ": "
                   << (deleting
                           ? "cancelled while deleting: list the stored logos to see whether \"" + key + "\" is gone"
                           : "cancelled: the logo is not deleted")
-                  << '\n';
+                  << CutShortBy(error) << '\n';
         return kExitNotDone;
     } catch (const MemoryWriteUnconfirmed &error) {
         std::cerr << "printer-cli: " << error.what() << '\n';
         return kExitNotDone;
     } catch (const ConnectionError &error) {
-        std::cerr << "printer-cli: " << error.what() << ": the logo is not deleted\n";
+        std::cerr << "printer-cli: " << error.what() << ": the logo is not deleted" << CutShortBy(error) << '\n';
         return kExitNotDone;
     }
     if (deletion == Deletion::NotListed) {
@@ -174,8 +198,9 @@ int RunLogo(const LogoRequest &request, const Cancellation &cancel)
             StoreBitImage(*connection, define, kMemoryWriteTime, progress);
         else
             StoreGraphics(*connection, request.key, define, mono.rows.size(), kMemoryWriteTime, progress);
-    } catch (const OperationCancelled &) {
-        std::cerr << "printer-cli: " << port << ": " << CancelledUpload(sent, total) << '\n';
+    } catch (const OperationCancelled &error) {
+        std::cerr << "printer-cli: " << port << ": " << CancelledUpload(LogoSent(error, sent, total))
+                  << CutShortBy(error) << '\n';
         return kExitNotDone;
     } catch (const escpos::GraphicsError &error) {
         std::cerr << "printer-cli: " << error.message << '\n';
@@ -184,7 +209,7 @@ int RunLogo(const LogoRequest &request, const Cancellation &cancel)
         std::cerr << "printer-cli: " << error.what() << '\n';
         return kExitNotDone;
     } catch (const ConnectionError &error) {
-        std::cerr << "printer-cli: " << error.what() << ": the logo is not stored" << PartLeft(sent, total) << '\n';
+        std::cerr << "printer-cli: " << error.what() << ": the logo is not stored" << CutShortBy(error) << '\n';
         return kExitNotDone;
     }
     std::cout << port << "\tstored\t" << (request.bitImage ? "FS q" : request.key) << '\t' << size << '\n';
