@@ -31,7 +31,7 @@ ComPortSettings SettingsOf(const SerialPortSpec &spec)
     settings.dataBits = spec.dataBits;
     settings.parity = static_cast<int>(spec.parity);
     settings.stopBits = spec.stopBits == 1 ? 0 : 1;
-    settings.flowControl = spec.handshake == Handshake::RtsCts ? 1 : 0;
+    settings.flowControl = spec.handshake == Handshake::RtsCts ? 1 : 0; // 0 keeps the device's: see the open
     return settings;
 }
 
@@ -48,6 +48,13 @@ SerialConnection::SerialConnection(const SerialPortSpec &spec) : m_description(F
         DLLfunc_Serial_Close();
         DestroyWindow(m_window);
         throw ConnectionError(m_description + ": " + DescribePortProblem(ProbeSerialPort(spec.name)));
+    }
+    // The open's "no handshake" keeps whatever RTS/CTS setting the device kept from its last use,
+    // and a printer without CTS wired would take nothing under it.
+    if (spec.handshake == Handshake::None && DLLfunc_Serial_SetHandshake(0) != 1) {
+        DLLfunc_Serial_Close();
+        DestroyWindow(m_window);
+        throw ConnectionError(m_description + ": the port opens but refuses to switch its RTS/CTS handshake off");
     }
 }
 
