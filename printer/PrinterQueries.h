@@ -1,5 +1,7 @@
 #pragma once
-// The questions port set-up and printer-cli ask a printer: is it ready, and what is it.
+// The questions port set-up and printer-cli ask a printer: is it ready, and what is it. Each
+// question first drops what came unasked (Connection::Discard), such as an answer that came after
+// its question was given up on.
 
 #include "Connection.h"
 #include "EscPos.h"
