@@ -11,9 +11,10 @@ namespace {
 
 using platform::posix::Clock;
 
-// Small enough that even the slowest serial line (1200 baud, 120 bytes a second) takes one well
-// within kStallTime, so only a printer that stopped runs out of it.
-constexpr std::size_t kPiece = 512;
+// Small enough that even the slowest serial line takes one well within kStallTime, so only a
+// printer that stopped runs out of it: 1200 baud with parity and two stop bits carries 100 bytes
+// a second (512 bytes would take 5.1 s).
+constexpr std::size_t kPiece = 256;
 
 // How much of all `total` bytes went, when the piece after the first `sent` failed with `error`.
 SentPart WholePart(std::size_t total, std::size_t sent, const ConnectionError &error)
