@@ -68,10 +68,10 @@ void SerialConnection::Send(std::span<const std::uint8_t> bytes, Deadline deadli
 {
     // One byte a write. The library says only whether a block went out at all, so this is how the
     // count of what went stays exact when the printer stops in the middle of a block. And the
-    // library waits up to a second per byte of the block for a printer that takes nothing, holding
-    // its lock, so only a 1-byte block lets a Cancel or the deadline through within a second. 1 MB
-    // to printer-sim on a pseudo-terminal takes 4.3 s (0.03 s in 4 KiB blocks), 240 KB/s: more than
-    // a line carries up to about 2 Mbaud.
+    // library waits up to a second per byte of the block for a printer that takes nothing, and only
+    // a close ends that wait early, so only a 1-byte block lets a Cancel or the deadline through
+    // within a second and leaves the port open. 1 MB to printer-sim on a pseudo-terminal takes
+    // 4.3 s (0.03 s in 4 KiB blocks), 240 KB/s: more than a line carries up to about 2 Mbaud.
     std::size_t sent = 0;
     const auto part = [&] { return SentPart{bytes.size(), sent}; };
     while (sent < bytes.size()) {
