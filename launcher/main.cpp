@@ -8,9 +8,38 @@
 #include <QApplication>
 
 #include <cstdio>
+#include <string_view>
+
+namespace {
+
+constexpr const char kUsage[] = "usage: Trevane [--help | --version]\n"
+                                "Opens the launcher's window with one button per set-up task; Log.ini and\n"
+                                "MANUALS are kept in the working directory it starts in.\n";
+
+// --help and --version are answered before the task libraries are bound and before Qt, which
+// aborts without a display; anything else is left to Qt (-platform, -style, ...).
+bool AnsweredWithoutWindow(int argc, char **argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view argument = argv[i];
+        if (argument == "--help" || argument == "-h") {
+            std::fputs(kUsage, stdout);
+            return true;
+        }
+        if (argument == "--version") {
+            std::printf("%s %s\n", kProgramName, PRINTER_SETUP_TOOLS_VERSION);
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
 
 int main(int argc, char **argv)
 {
+    if (AnsweredWithoutWindow(argc, argv))
+        return std::fflush(stdout) == 0 ? 0 : 1;
     // The pictures come decoded with the program: painting the first frame inflates no PNG.
     const platform::DecodedPictures decoded(kLauncherModule, LauncherDecodedPictures());
 

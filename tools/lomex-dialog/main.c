@@ -8,10 +8,14 @@
 
 int main(int argc, char **argv)
 {
+    if (argc > 1 && strcmp(argv[1], "--version") == 0) {
+        printf("lomex-dialog %s\n", PRINTER_SETUP_TOOLS_VERSION);
+        return 0;
+    }
     if (argc > 1) {
         const int help = strcmp(argv[1], "--help") == 0 || strcmp(argv[1], "-h") == 0;
         fprintf(help ? stdout : stderr,
-                "usage: lomex-dialog\n"
+                "usage: lomex-dialog [--help | --version]\n"
                 "Shows the Ethernet settings dialog (libLomex.so beside this program).\n"
                 "Prints \"settings changed: 1\" when new settings went out over the network, else 0.\n");
         return help ? 0 : 2;

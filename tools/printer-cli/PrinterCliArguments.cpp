@@ -22,7 +22,7 @@ std::string_view UsageText()
            "                        [--dither threshold|floyd-steinberg|atkinson|ordered] [--threshold 1-255]\n"
            "                        [--brightness -100-100] [--contrast -100-100]\n"
            "       printer-cli logo --delete KC [--port WHERE] [--ini FILE]\n"
-           "       printer-cli --help\n"
+           "       printer-cli --help | --version\n"
            "WHERE: COMn[:BAUD[,FRAME[,HANDSHAKE]]] (as COM3:19200,8N1,rtscts), usb, usb:MODEL or tcp:HOST[:PORT]\n"
            "BAUD: any rate from 1200 to 4000000 (9600 if not given)\n"
            "FILE: the settings file the tasks share (at least one of --port and --ini); with --port the port\n"
@@ -195,6 +195,8 @@ Command ParseArguments(std::span<const std::string_view> arguments)
         if (argument == "--help" || argument == "-h")
             return HelpRequest{};
     }
+    if (arguments.front() == "--version")
+        return VersionRequest{};
 
     const std::string_view name = arguments.front();
     if (name == "logo")

@@ -12,6 +12,7 @@
 namespace printer::cli {
 
 struct HelpRequest {};
+struct VersionRequest {};
 // The listing, or a change to an assignment file: `name` given `device`, or no longer assigned.
 struct PortsRequest {
     enum class Change { None, Assign, Unassign };
@@ -55,7 +56,7 @@ struct UsageError {
     std::string message;
 };
 
-using Command = std::variant<HelpRequest, PortsRequest, AskRequest, LogoRequest, UsageError>;
+using Command = std::variant<HelpRequest, VersionRequest, PortsRequest, AskRequest, LogoRequest, UsageError>;
 
 // Reads the arguments after the program name.
 Command ParseArguments(std::span<const std::string_view> arguments);

@@ -134,6 +134,10 @@ int Run(int argc, char **argv, const printer::Cancellation &cancel)
         std::cout << printer::cli::UsageText();
         return kExitDone;
     }
+    if (std::holds_alternative<printer::cli::VersionRequest>(command)) {
+        std::cout << "printer-cli " PRINTER_SETUP_TOOLS_VERSION "\n";
+        return kExitDone;
+    }
     if (const auto *error = std::get_if<printer::cli::UsageError>(&command)) {
         std::cerr << "printer-cli: " << error->message << '\n' << printer::cli::UsageText();
         return kExitUsage;

@@ -57,7 +57,8 @@ std::string UsageText()
            "  --restart-ms MS   after applying a commit, the printer answers nothing for MS\n"
            "  --reply-repeat N  send each search reply N times (1..10, default 1)\n"
            "\n"
-           "printer-sim escpos --help: the simulated ESC/POS printer.\n";
+           "printer-sim escpos --help: the simulated ESC/POS printer.\n"
+           "printer-sim --version: the program's version.\n";
 }
 
 ParsedCommandLine ParseCommandLine(const std::vector<std::string_view> &args)
@@ -114,6 +115,10 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string_view> &args)
         const std::string_view arg = args[i];
         if (arg == "--help" || arg == "-h") {
             result.help = true;
+            return result;
+        }
+        if (arg == "--version") {
+            result.version = true;
             return result;
         }
         if (arg == "--dhcp") {

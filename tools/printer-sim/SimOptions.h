@@ -31,8 +31,9 @@ struct SimOptions {
 };
 
 struct ParsedCommandLine {
-    std::optional<SimOptions> options; // empty after --help or an error
+    std::optional<SimOptions> options; // empty after --help, --version or an error
     bool help = false;
+    bool version = false;
     std::string error; // names the bad argument
 };
 

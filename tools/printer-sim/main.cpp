@@ -174,6 +174,10 @@ int main(int argc, char **argv)
             std::fputs(printersim::UsageText().c_str(), stdout);
             return 0;
         }
+        if (parsed.version) {
+            std::puts("printer-sim " PRINTER_SETUP_TOOLS_VERSION);
+            return 0;
+        }
         if (!parsed.options) {
             std::fprintf(stderr, "printer-sim: %s\n%s", parsed.error.c_str(), printersim::UsageText().c_str());
             return 2;
