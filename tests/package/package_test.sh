@@ -50,6 +50,12 @@ dpkg-deb -x "$dev" "$root"
 usr=$root/usr
 export PATH="$usr/bin:$PATH"
 
+# Each shipped library exports the entries its header declares and nothing else; libMsgWindow also
+# the names the serial library calls it by.
+source=$(cd "$(dirname "$0")/../.." && pwd)
+bash "$(dirname "$0")/exported_symbols.sh" "$root" "libMsgWindow=$source/platform/MsgWindowInternal.h" ||
+    fail "a shipped library exports more or less than its entries"
+
 # Every command on PATH reaches its program, and each starts (lomex-dialog loads libLomex through
 # its RPATH before main).
 for command in Trevane lomex-cli lomex-dialog printer-cli printer-sim; do
