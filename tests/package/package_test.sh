@@ -40,6 +40,16 @@ version=$(dpkg-deb -f "$runtime" Version)
 [[ "$(dpkg-deb -f "$dev" Depends)" == *"printer-setup-tools (= $version)"* ]] ||
     fail "-dev does not depend on printer-setup-tools (= $version): $(dpkg-deb -f "$dev" Depends)"
 
+# Packages built against a library depend on the version they were built with or any later one
+# (the SONAME changes when an interface breaks), so an update of these tools does not have to
+# rebuild them; every public library is in the shlibs file.
+shlibs=$(dpkg-deb --ctrl-tarfile "$runtime" | tar -xO ./shlibs) || fail "the runtime package has no shlibs file"
+for library in libBrandel libMsgWindow libLomex libNabrel; do
+    line=$(grep "^$library " <<< "$shlibs") || fail "shlibs lacks $library: $shlibs"
+    [[ "$line" == "$library 1 printer-setup-tools (>= $version)" ]] ||
+        fail "shlibs does not let a later version serve $library: $line"
+done
+
 # Debian's checks: warnings are reported, errors fail.
 lintian --fail-on error "$runtime" "$dev" ||
     fail "lintian found errors in the packages"
