@@ -17,7 +17,9 @@ constexpr const char kUsage[] = "usage: Trevane [--help | --version]\n"
                                 "MANUALS are kept in the working directory it starts in.\n";
 
 // --help and --version are answered before the task libraries are bound and before Qt, which
-// aborts without a display; anything else is left to Qt (-platform, -style, ...).
+// aborts without a display; anything else is left to Qt (-platform, -style, ...), whose options may
+// come first, so both are looked for among all the arguments. --version says the project's version,
+// as the other commands do, not the file version below nor the About box's line.
 bool AnsweredWithoutWindow(int argc, char **argv)
 {
     for (int i = 1; i < argc; ++i) {
