@@ -17,7 +17,10 @@
  * that a line COM3=DEVICE assigns it in the user's file
  * $XDG_CONFIG_HOME/printer-setup/ports (~/.config/printer-setup/ports) or the
  * machine's file /etc/printer-setup/ports (the user's line first), else
- * /dev/ttyS2. */
+ * /dev/ttyS2.
+ *
+ * The library stays loaded once loaded: a dlclose() leaves it in the process
+ * (its threads may still be ending), so a later dlopen() finds it as it was. */
 #ifndef BRANDEL_H
 #define BRANDEL_H
 
@@ -70,7 +73,8 @@ BRANDEL_API int DLLfunc_Serial_ReadData(char *buffer, unsigned int maxLength);
 BRANDEL_API int DLLfunc_Serial_SetHandshake(int rtsCts);
 
 /* Closes the port and ends the instance; harmless without one. Unread bytes
- * received before the close are handed out after the next open. */
+ * received before the close (a short read's rest included) are handed out,
+ * first, after the next open that succeeds. */
 BRANDEL_API void DLLfunc_Serial_Close(void);
 
 #ifdef __cplusplus

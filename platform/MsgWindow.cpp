@@ -2,6 +2,7 @@
 // number in a registry, so a stale or made-up handle is looked up, never
 // dereferenced. A window ends with the thread that created it.
 #include "MsgWindow.h"
+#include "MsgWindowInternal.h"
 
 #include "WakeEvent.h"
 
@@ -275,5 +276,10 @@ int DestroyWindow(HWND handle)
         return 0;
     }
 }
+
+// Same functions, the names our own libraries call (MsgWindowInternal.h).
+MSGWINDOW_API LRESULT MsgWindowSendMessage(HWND, unsigned int, WPARAM, LPARAM) __attribute__((alias("SendMessageA")));
+MSGWINDOW_API int MsgWindowIsWindow(HWND) __attribute__((alias("IsWindow")));
+MSGWINDOW_API int MsgWindowDestroy(HWND) __attribute__((alias("DestroyWindow")));
 
 } // extern "C"

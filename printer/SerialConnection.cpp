@@ -3,6 +3,7 @@
 #include "Brandel.h"
 #include "CancellableWait.h"
 #include "Cancellation.h"
+#include "MsgWindowInternal.h"
 #include "PartlySent.h"
 #include "PortProbe.h"
 
@@ -46,14 +47,14 @@ SerialConnection::SerialConnection(const SerialPortSpec &spec) : m_description(F
     if (DLLfunc_COM_OPEN(m_window, spec.name.c_str(), &settings) != 1) {
         // Closed first: the probe must not find the library's own lock.
         DLLfunc_Serial_Close();
-        DestroyWindow(m_window);
+        MsgWindowDestroy(m_window);
         throw ConnectionError(m_description + ": " + DescribePortProblem(ProbeSerialPort(spec.name)));
     }
     // The open's "no handshake" keeps whatever RTS/CTS setting the device kept from its last use,
     // and a printer without CTS wired would take nothing under it.
     if (spec.handshake == Handshake::None && DLLfunc_Serial_SetHandshake(0) != 1) {
         DLLfunc_Serial_Close();
-        DestroyWindow(m_window);
+        MsgWindowDestroy(m_window);
         throw ConnectionError(m_description + ": the port opens but refuses to switch its RTS/CTS handshake off");
     }
 }
@@ -61,7 +62,7 @@ SerialConnection::SerialConnection(const SerialPortSpec &spec) : m_description(F
 SerialConnection::~SerialConnection()
 {
     DLLfunc_Serial_Close();
-    DestroyWindow(m_window);
+    MsgWindowDestroy(m_window);
 }
 
 void SerialConnection::Send(std::span<const std::uint8_t> bytes, Deadline deadline)

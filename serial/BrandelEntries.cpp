@@ -24,6 +24,9 @@ std::mutex g_entryLock;
 CPorts g_Ports;
 // Declared after g_Ports, so it is destroyed first.
 std::unique_ptr<CCtrlPortDLL> g_pCtrlPort;
+// What an instance's queue still held at its close: a read had taken it from the receive queue
+// but not handed it all out. The next instance whose port opens hands it out first.
+MyQueue g_handedOver;
 
 // The steps both open entries share; `storeSettings` fills in the line settings.
 template <typename StoreSettings> int OpenPort(HWND hNotifyWnd, const char *portName, StoreSettings storeSettings)
@@ -47,6 +50,9 @@ template <typename StoreSettings> int OpenPort(HWND hNotifyWnd, const char *port
         g_Ports.m_hNotifyWnd = nullptr;
         return 0;
     }
+    // Older than anything the receive queue holds, and the new instance's queue is empty.
+    static_cast<void>(g_handedOver.MoveTo(g_pCtrlPort->m_DeliverQueue));
+    g_Ports.m_deliverHeld = g_pCtrlPort->m_DeliverQueue.Held();
     return 1;
 }
 
@@ -137,6 +143,7 @@ void DLLfunc_Serial_Close(void)
             return;
         }
         g_Ports.Close();
+        static_cast<void>(g_pCtrlPort->m_DeliverQueue.MoveTo(g_handedOver));
         g_pCtrlPort.reset();
         g_Ports.m_deliverHeld = 0;
     } catch (...) {

@@ -2,6 +2,7 @@
 
 #include "Brandel.h"
 #include "CPorts.h"
+#include "MsgWindowInternal.h"
 #include "PollUntil.h"
 #include "PortWatch.h"
 #include "UnreadReminder.h"
@@ -140,7 +141,7 @@ int PortWatchThread(CPorts &port, std::shared_ptr<PortWatch> watch)
         }
         watch->sending = true;
         guard.unlock();
-        SendMessageA(window, WM_SERIAL_RECEIVED, 0, 0);
+        MsgWindowSendMessage(window, WM_SERIAL_RECEIVED, 0, 0);
         guard.lock();
         watch->sending = false;
         if (watch->stop) {

@@ -39,20 +39,23 @@ pid_t StartHolder(int count)
             ::open("/dev/null", O_RDONLY);
             ::open("/dev/zero", O_RDONLY);
             int pair[2];
-            static_cast<void>(::pipe(pair));
-            static_cast<void>(::socketpair(AF_UNIX, SOCK_STREAM, 0, pair));
+            if (::pipe(pair) != 0 || ::socketpair(AF_UNIX, SOCK_STREAM, 0, pair) != 0) {
+                ::_exit(1);
+            }
             ::open("/proc/self/status", O_RDONLY);
         }
-        static_cast<void>(::write(ready[1], "y", 1));
+        if (::write(ready[1], "y", 1) != 1) {
+            ::_exit(1);
+        }
         for (;;) {
             ::pause();
         }
     }
     ::close(ready[1]);
     char byte = 0;
-    static_cast<void>(::read(ready[0], &byte, 1));
+    const bool started = ::read(ready[0], &byte, 1) == 1;
     ::close(ready[0]);
-    return pid;
+    return started ? pid : -1;
 }
 
 // The floor: every process's descriptor folder listed, nothing looked at.
@@ -105,7 +108,12 @@ int main(int argc, char **argv)
 
     std::vector<pid_t> holders;
     for (int i = 0; i < processes; ++i) {
-        holders.push_back(StartHolder(descriptors));
+        const pid_t holder = StartHolder(descriptors);
+        if (holder <= 0) {
+            std::fprintf(stderr, "a helper process did not start\n");
+            return 1;
+        }
+        holders.push_back(holder);
     }
     Samples floor;
     Samples scan;

@@ -88,7 +88,9 @@ PortHolder::PortHolder(Kind kind, const std::string &devicePath, const std::stri
         ::dup2(readyWrite.Get(), STDOUT_FILENO);
         ::close_range(3, ~0U, 0);
         const char answer = Hold(kind, devicePath.c_str(), lockFile.c_str()) ? 'y' : 'n';
-        static_cast<void>(::write(STDOUT_FILENO, &answer, 1));
+        if (::write(STDOUT_FILENO, &answer, 1) != 1) {
+            ::_exit(1);
+        }
         char byte;
         static_cast<void>(RetryOnInterrupt([&] { return ::read(STDIN_FILENO, &byte, 1); }));
         ::_exit(0);
