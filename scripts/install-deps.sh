@@ -16,7 +16,7 @@ libgtest-dev libgmock-dev libbenchmark-dev iproute2 python3 fonts-dejavu-core zl
 fonts-nanum qt6-translations-l10n libpng-dev xvfb openbox xdotool x11-utils \
 clang-format clang libclang-rt-14-dev \
 dpkg-dev file man-db desktop-file-utils appstream lintian \
-libqrencode-dev libzint-dev zbar-tools nftables $*"
+libqrencode-dev libzint-dev zbar-tools nftables valgrind $*"
 
 missing=""
 for p in $packages; do

@@ -148,7 +148,15 @@ void CEth2_SetUp::RunWork(const std::function<void()> &work)
     const BOOL changeWasEnabled = m_btnChange.IsWindowEnabled();
     m_btnSearch.EnableWindow(FALSE);
     m_btnChange.EnableWindow(FALSE);
-    RunBesideWindow(work);
+    {
+        // Each use ends with the USB link closed, however it ended: the printer is free for other
+        // programs between uses, and nothing is left to close at the end of the process.
+        struct CloseLink {
+            lomex::UsbLink &link;
+            ~CloseLink() { link.Close(); }
+        } const closeLink{*m_services.link};
+        RunBesideWindow(work);
+    }
     m_btnSearch.EnableWindow(TRUE);
     m_btnChange.EnableWindow(changeWasEnabled);
     m_working = false;

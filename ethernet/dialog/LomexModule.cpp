@@ -9,6 +9,7 @@
 #include <QPointer>
 
 #include <cstdlib>
+#include <thread>
 
 unsigned char g_settingChanged = 0;
 CEth2_SetUp *g_pSetUpDialog = nullptr;
@@ -24,6 +25,9 @@ struct ModuleState {
     // The application the last dialog was made under: a widget may only be destroyed while it
     // lives.
     QPointer<QCoreApplication> dialogApplication;
+    // The thread of the last call, which made the dialog and the module's application: both may
+    // only be destroyed there.
+    std::thread::id callingThread;
 };
 
 ModuleState &State()
@@ -62,6 +66,7 @@ unsigned char RunEth2Setting()
     DestroySetUpDialog();
     g_pSetUpDialog = new CEth2_SetUp(nullptr);
     state.dialogApplication = QCoreApplication::instance();
+    state.callingThread = std::this_thread::get_id();
     const int result = g_pSetUpDialog->DoModal();
     // Registered after every call, so that at exit the newest registration runs before the Qt
     // globals that the calls brought up are destroyed; later runs find nothing left to release.
@@ -77,6 +82,14 @@ unsigned char RunEth2Setting()
 void ReleaseModuleState()
 {
     ModuleState &state = State();
+    // Widgets and an application may only be destroyed on their own thread. When the calls came
+    // from another thread than the one ending the process, both are left alive to its end: not
+    // destroyed when that thread ends either, since Qt's plugins made on it (the platform, the
+    // image formats) live on to the exit and then need the thread's data that the application
+    // keeps alive.
+    if (state.callingThread != std::thread::id{} && state.callingThread != std::this_thread::get_id()) {
+        return;
+    }
     DestroySetUpDialog(); // a widget goes before its application
     delete state.ownedApplication;
     state.ownedApplication = nullptr;

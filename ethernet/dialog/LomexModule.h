@@ -15,5 +15,5 @@ unsigned char RunEth2Setting();
 
 // Destroys the last dialog while the application it was made under lives, then the application
 // the module made, if any. Runs at the process's end; a dialog that cannot be destroyed safely
-// any more is left to the process's end.
+// any more, or one made on another thread than the one ending the process, is left to the end.
 void ReleaseModuleState();

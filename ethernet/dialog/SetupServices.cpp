@@ -5,10 +5,12 @@
 namespace lomex {
 namespace {
 
+// Never destroyed: a static destructor would run after libNabrel.so's own port is gone. The
+// dialog closes the link after each search and change instead (Eth2_SetUp.cpp).
 SetupServices &Services()
 {
-    static SetupServices services;
-    return services;
+    static auto *services = new SetupServices;
+    return *services;
 }
 
 } // namespace

@@ -11,6 +11,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <set>
+#include <string>
 
 namespace {
 
@@ -269,6 +271,64 @@ TEST_F(Eth2SetupTest, UsbSearchListsTheAttachedPrinter)
 
     EXPECT_THAT(BoxTexts(), ElementsAre(kSearchComplete));
     EXPECT_THAT(ListColumn(*dialog, 0), ElementsAre("192.168.0.77"));
+}
+
+// The scripted link, telling whether a printer is open on it right now.
+class OpenStateLink final : public lomex::UsbLink {
+public:
+    explicit OpenStateLink(std::shared_ptr<lomex::test::FakeUsbLink> script) : m_script(std::move(script)) {}
+    bool open = false;
+    int Open(void *window, const char *model) override
+    {
+        const int opened = m_script->Open(window, model);
+        open = opened != 0;
+        return opened;
+    }
+    int Write(const void *data, unsigned int length, int mode) override { return m_script->Write(data, length, mode); }
+    unsigned char Read(void *buffer, unsigned int maxLength) override { return m_script->Read(buffer, maxLength); }
+    void Close() override
+    {
+        open = false;
+        m_script->Close();
+    }
+
+private:
+    std::shared_ptr<lomex::test::FakeUsbLink> m_script;
+};
+
+// Every search and change over USB leaves the link closed, on the paths where the core itself
+// leaves it open too: the printer is then free for other programs, and nothing is left to close
+// at the process's end.
+TEST_F(Eth2SetupTest, EachUsbCommandEndsWithTheLinkClosed)
+{
+    struct Case {
+        const char *name;
+        std::set<std::size_t> failingWrites; // after the link check's two writes
+        int command;
+    };
+    const Case cases[] = {
+        {"search with a reply", {}, IDC_SEARCH_PRINTER},
+        {"search whose first write fails", {2}, IDC_SEARCH_PRINTER},
+        {"change", {}, IDC_CHANGE_SETTING},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto script = std::make_shared<lomex::test::FakeUsbLink>();
+        script->attached = {"ORVIK-100"};
+        script->Answer(std::string("V1.05\0\0", 7));
+        script->readScript.push_back(ReplyBytes(9100, 77));
+        script->failingWrites = c.failingWrites;
+        auto link = std::make_shared<OpenStateLink>(script);
+        lomex::SetSetupServices({link, clock, {}});
+        const auto dialog = OpenDialog();
+        dialog->AddPrinterRow(Printer(0x5E));
+        dialog->OnClickPrinterList(0);
+
+        dialog->SendCommand(c.command);
+
+        EXPECT_GE(script->writes.size(), 3u); // the command reached the printer
+        EXPECT_FALSE(link->open);
+    }
 }
 
 // Records the pointer's shape each time the command asks the link for a printer.

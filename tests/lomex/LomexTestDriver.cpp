@@ -12,6 +12,7 @@
 #include <QTreeWidget>
 
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -137,4 +138,13 @@ extern "C" __attribute__((visibility("default"))) int lomex_test_module_images_f
     for (int id = 24002; id <= 24013; ++id)
         found += QFile::exists(QStringLiteral(":/lomex/png/%1.png").arg(id)) ? 1 : 0;
     return found;
+}
+
+// A program that never calls the driver (lomex-dialog) has it preloaded with LOMEX_TEST_DRIVE=HOW:
+// its first dialog is then driven as after lomex_test_close_after(20, HOW).
+__attribute__((constructor)) static void DriveFromEnvironment()
+{
+    const char *how = std::getenv("LOMEX_TEST_DRIVE");
+    if (how != nullptr && *how != '\0')
+        lomex_test_close_after(20, std::atoi(how));
 }

@@ -7,10 +7,12 @@
  *   search          one call; the driver runs a search before EXIT and prints the list
  *   host-alive      the caller makes a Qt application of its own first and never ends it
  *   host-destroyed  the same, destroyed after the second call; the third call comes after
+ *   thread          every call on one second thread, joined before the end; main never calls
  *   keep-loaded     no dlclose at the end: the process ends with the library loaded
  * The last lines are "settings changed: N" and "client done"; the status is 0 when all of the
  * above held. Whether the process then ends cleanly is for the caller of this program to see. */
 #include <dlfcn.h>
+#include <pthread.h>
 #include <stdio.h>
 #include <string.h>
 
@@ -36,12 +38,45 @@ static int Bind(void *library, const char *name, void *function, size_t size)
     return 1;
 }
 
+struct Calls {
+    EntryFn entry;
+    CloseAfterFn closeAfter;
+    ClosedCountFn closedCount;
+    HostApplicationFn hostApplication;
+    int search;
+    int host;
+    unsigned char result;
+    int failures;
+};
+
+static void *MakeCalls(void *argument)
+{
+    struct Calls *c = argument;
+    const int closings[] = {kCloseWithExit, kCloseWithEscape, kCloseWithExit};
+    const int calls = c->search ? 1 : 3;
+    for (int i = 0; i < calls; ++i) {
+        if (c->host == kHostDestroyed && i == 2)
+            c->hostApplication(0);
+        c->closeAfter(20, c->search ? kSearchThenExit : closings[i]);
+        c->result = c->entry();
+        if (c->result != 0) {
+            fprintf(stderr, "call %d returned %u\n", i + 1, (unsigned)c->result);
+            ++c->failures;
+        }
+        if (c->closedCount() != i + 1) {
+            fprintf(stderr, "call %d: the timer closed %d dialogs so far\n", i + 1, c->closedCount());
+            ++c->failures;
+        }
+    }
+    return NULL;
+}
+
 int main(int argc, char **argv)
 {
-    int search = 0, host = kHostNone, keepLoaded = 0;
+    int search = 0, host = kHostNone, keepLoaded = 0, onThread = 0;
     if (argc < 3) {
         fprintf(stderr, "usage: lomex_dlopen_client <libLomex.so> <test driver library> "
-                        "[search] [host-alive|host-destroyed] [keep-loaded]\n");
+                        "[search] [host-alive|host-destroyed] [thread] [keep-loaded]\n");
         return 2;
     }
     for (int i = 3; i < argc; ++i) {
@@ -53,6 +88,8 @@ int main(int argc, char **argv)
             host = kHostDestroyed;
         else if (strcmp(argv[i], "keep-loaded") == 0)
             keepLoaded = 1;
+        else if (strcmp(argv[i], "thread") == 0)
+            onThread = 1;
         else {
             fprintf(stderr, "unknown word: %s\n", argv[i]);
             return 2;
@@ -78,24 +115,18 @@ int main(int argc, char **argv)
 
     if (host != kHostNone)
         hostApplication(1);
-    const int closings[] = {kCloseWithExit, kCloseWithEscape, kCloseWithExit};
-    const int calls = search ? 1 : 3;
-    int failures = 0;
-    unsigned char result = 0;
-    for (int i = 0; i < calls; ++i) {
-        if (host == kHostDestroyed && i == 2)
-            hostApplication(0);
-        closeAfter(20, search ? kSearchThenExit : closings[i]);
-        result = entry();
-        if (result != 0) {
-            fprintf(stderr, "call %d returned %u\n", i + 1, (unsigned)result);
-            ++failures;
+    struct Calls calls = {entry, closeAfter, closedCount, hostApplication, search, host, 0, 0};
+    if (onThread) {
+        pthread_t thread;
+        if (pthread_create(&thread, NULL, &MakeCalls, &calls) != 0 || pthread_join(thread, NULL) != 0) {
+            fprintf(stderr, "the calling thread could not run\n");
+            return 1;
         }
-        if (closedCount() != i + 1) {
-            fprintf(stderr, "call %d: the timer closed %d dialogs so far\n", i + 1, closedCount());
-            ++failures;
-        }
+    } else {
+        MakeCalls(&calls);
     }
+    int failures = calls.failures;
+    const unsigned char result = calls.result;
     /* The library brings its own pictures, whoever loads it. */
     if (imagesFound() != 12) {
         fprintf(stderr, "%d of the module's 12 pictures found\n", imagesFound());
