@@ -7,7 +7,8 @@ set -eu
 # Korean; libpng-dev: the launcher's pictures decoded straight into the format they are painted
 # in; xvfb, openbox, xdotool, x11-utils: the desktop the end-to-end GUI tests drive;
 # clang-format, clang, libclang-rt-14-dev: CI's format check and fuzz targets; dpkg-dev, file,
-# man-db, desktop-file-utils, appstream, lintian: building and checking the Debian packages;
+# man-db, desktop-file-utils, appstream, lintian, devscripts (hardening-check): building and
+# checking the Debian packages;
 # libqrencode-dev, libzint-dev: the QR codes and barcodes on printer-sim's receipt picture;
 # zbar-tools: zbarimg, which the tests read those symbols back with; nftables: nft, with which the
 # namespace lab loses datagrams at random (the kernel here has no netem).
@@ -15,7 +16,7 @@ packages="cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools \
 libgtest-dev libgmock-dev libbenchmark-dev iproute2 python3 fonts-dejavu-core zlib1g-dev \
 fonts-nanum qt6-translations-l10n libpng-dev xvfb openbox xdotool x11-utils \
 clang-format clang libclang-rt-14-dev \
-dpkg-dev file man-db desktop-file-utils appstream lintian \
+dpkg-dev file man-db desktop-file-utils appstream lintian devscripts \
 libqrencode-dev libzint-dev zbar-tools nftables valgrind $*"
 
 missing=""

@@ -27,7 +27,9 @@ if ! cpack --config "$build/CPackConfig.cmake" -B "$scratch/debs" > "$scratch/cp
 fi
 runtime=$(echo "$scratch"/debs/printer-setup-tools_*.deb)
 dev=$(echo "$scratch"/debs/printer-setup-tools-dev_*.deb)
-[[ -f "$runtime" && -f "$dev" ]] || fail "expected a runtime and a -dev package, got: $(ls "$scratch/debs")"
+dbgsym=$(echo "$scratch"/debs/printer-setup-tools-dbgsym_*.ddeb)
+[[ -f "$runtime" && -f "$dev" && -f "$dbgsym" ]] ||
+    fail "expected a runtime, a -dev and a -dbgsym package, got: $(ls "$scratch/debs")"
 
 # Qt, the C++ runtime and libc come from the binaries' links, the fonts were named by hand; -dev
 # needs the very same runtime.
@@ -50,15 +52,25 @@ for library in libBrandel libMsgWindow libLomex libNabrel; do
         fail "shlibs does not let a later version serve $library: $line"
 done
 
-# Debian's checks: warnings are reported, errors fail.
-lintian --fail-on error "$runtime" "$dev" ||
-    fail "lintian found errors in the packages"
+# Debian's checks: warnings and notes are reported, errors fail, and so does any note that a
+# binary lacks Debian's hardening.
+lintian --fail-on error --display-info "$runtime" "$dev" > "$scratch/lintian.txt" ||
+    fail "lintian found errors in the packages: $(cat "$scratch/lintian.txt")"
+cat "$scratch/lintian.txt"
+! grep -q ' hardening-no-' "$scratch/lintian.txt" || fail "lintian finds binaries without hardening"
 
 root=$scratch/root
 dpkg-deb -x "$runtime" "$root"
 dpkg-deb -x "$dev" "$root"
 usr=$root/usr
 export PATH="$usr/bin:$PATH"
+
+# Every program and library is hardened, and its debug information is in the -dbgsym package.
+dpkg-deb -x "$dbgsym" "$scratch/dbgsym"
+[[ "$(dpkg-deb -f "$dbgsym" Depends)" == *"printer-setup-tools (= $version)"* ]] ||
+    fail "-dbgsym does not depend on printer-setup-tools (= $version): $(dpkg-deb -f "$dbgsym" Depends)"
+bash "$(dirname "$0")/hardening.sh" "$root" "$scratch/dbgsym" ||
+    fail "a shipped binary lacks hardening or its debug information"
 
 # Each shipped library exports the entries its header declares and nothing else; libMsgWindow also
 # the names the serial library calls it by.
