@@ -144,6 +144,39 @@ INSTANTIATE_TEST_SUITE_P(SerialConnectionRefused, SerialPortHeld,
                                          PortHolder::Kind::LockFile, PortHolder::Kind::Flock),
                          [](const testing::TestParamInfo<PortHolder::Kind> &info) { return KindName(info.param); });
 
+// A pseudo-terminal whose client was killed keeps that client's exclusive mark: a user is told
+// what it is and what to do; root's open clears it.
+TEST(SerialConnectionRefused, AMarkLeftByAnEndedProgramIsExplainedAndRootsOpenClearsIt)
+{
+    if (const std::string why = UnprivilegedScope::Unavailable(); !why.empty())
+        GTEST_SKIP() << why;
+    const PtyPair pty("COM7");
+    {
+        PortHolder killed(PortHolder::Kind::LeftMark, pty.DevicePath());
+        ASSERT_TRUE(killed.Holding());
+    }
+    // Open to all: only the mark may stop the user.
+    ASSERT_EQ(::chmod(ComLinks().c_str(), 0755), 0);
+    ASSERT_EQ(::chmod(pty.DevicePath().c_str(), 0666), 0);
+    std::string message;
+    {
+        const UnprivilegedScope nobody;
+        message = OpenFailure(Com("COM7"));
+    }
+    EXPECT_THAT(message, testing::StartsWith("COM7:115200,8N1,none: " + pty.DevicePath() +
+                                             " is marked for exclusive use, and no program of this user has it open"));
+    EXPECT_THAT(message, testing::HasSubstr("open the port once as root"));
+
+    {
+        const SerialConnection root(Com("COM7"));
+    }
+    int mark = -1;
+    ASSERT_EQ(::ioctl(pty.TerminalFd(), TIOCGEXCL, &mark), 0);
+    EXPECT_EQ(mark, 0) << "root's open takes a mark nobody holds and lifts it with its close";
+    const UnprivilegedScope nobody;
+    EXPECT_NO_THROW(SerialConnection{Com("COM7")}) << "the user opens it now";
+}
+
 struct DeniedCase {
     const char *name;
     const char *deviceGroup;
