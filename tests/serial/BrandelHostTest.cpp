@@ -8,6 +8,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -26,6 +27,9 @@ int Converse(PtyPair &pty, const char *program, const char *mode, int rounds, st
     }
     const pid_t child = ::fork();
     if (child == 0) {
+        // Where a dlopen by name finds the library. The program's own run path would do, but under
+        // AddressSanitizer dlopen is called from the sanitizer's runtime, whose run path is not ours.
+        ::setenv("LD_LIBRARY_PATH", BRANDEL_LIBRARY_DIR, 1);
         ::dup2(out[1], STDOUT_FILENO);
         ::dup2(err[1], STDERR_FILENO);
         ::execl(program, program, mode, "COM3", static_cast<char *>(nullptr));
