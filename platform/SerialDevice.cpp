@@ -12,6 +12,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 
 namespace platform {
@@ -99,27 +100,29 @@ SerialDevice SerialDevice::Open(const std::string &path)
 
 bool SerialDevice::Configure(const LineSettings &settings) const
 {
-    termios2 t{};
-    if (::ioctl(m_fd.Get(), TCGETS2, &t) != 0 || !ApplyLineSettings(t, settings)) {
-        return false;
-    }
-    if (RetryOnInterrupt([&] { return ::ioctl(m_fd.Get(), TCSETS2, &t); }) != 0) {
-        return false;
-    }
-    return settings.flowMode != kHardwareHandshake || RaiseDtr(m_fd.Get());
+    return Change([&](termios2 &t) { return ApplyLineSettings(t, settings); }, settings.flowMode == kHardwareHandshake);
 }
 
 bool SerialDevice::SetHandshake(bool on) const
 {
+    return Change(
+        [&](termios2 &t) {
+            SetHardwareHandshake(t, on);
+            return true;
+        },
+        on);
+}
+
+bool SerialDevice::Change(const std::function<bool(termios2 &)> &change, bool raiseDtr) const
+{
     termios2 t{};
-    if (::ioctl(m_fd.Get(), TCGETS2, &t) != 0) {
+    if (::ioctl(m_fd.Get(), TCGETS2, &t) != 0 || !change(t)) {
         return false;
     }
-    SetHardwareHandshake(t, on);
     if (RetryOnInterrupt([&] { return ::ioctl(m_fd.Get(), TCSETS2, &t); }) != 0) {
         return false;
     }
-    return !on || RaiseDtr(m_fd.Get());
+    return !raiseDtr || RaiseDtr(m_fd.Get());
 }
 
 bool SerialDevice::Purge() const

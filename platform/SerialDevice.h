@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <functional>
 #include <string>
 
 namespace platform {
@@ -62,6 +63,10 @@ public:
     void Close();
 
 private:
+    // Reads the device's settings, lets `change` alter them (false: leave them), writes them
+    // back and raises DTR when asked.
+    bool Change(const std::function<bool(termios2 &)> &change, bool raiseDtr) const;
+
     SerialDevice(posix::UniqueFd fd, SerialDeviceLock lock, pid_t markedBy)
         : m_fd(std::move(fd)), m_lock(std::move(lock)), m_markedBy(markedBy)
     {
