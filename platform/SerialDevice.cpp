@@ -125,9 +125,9 @@ bool SerialDevice::Change(const std::function<bool(termios2 &)> &change, bool ra
     return !raiseDtr || RaiseDtr(m_fd.Get());
 }
 
-bool SerialDevice::Purge() const
+bool SerialDevice::DiscardInput() const
 {
-    return ::ioctl(m_fd.Get(), TCFLSH, TCIOFLUSH) == 0;
+    return ::ioctl(m_fd.Get(), TCFLSH, TCIFLUSH) == 0;
 }
 
 std::size_t SerialDevice::Write(const char *data, std::size_t length, std::chrono::microseconds perByte,

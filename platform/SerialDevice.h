@@ -43,8 +43,10 @@ public:
     bool Configure(const LineSettings &settings) const;
     // Switches the RTS/CTS handshake on (raising DTR, as Configure does) or off.
     bool SetHandshake(bool on) const;
-    // Empties the driver's input and output queues.
-    bool Purge() const;
+    // Empties the driver's input queue. Its output queue is left alone: on a pseudo-terminal it
+    // is what an earlier holder wrote and the far end has not read yet, and emptying it would
+    // lose those bytes (a serial port's own close already waited for its output to go).
+    bool DiscardInput() const;
 
     // Writes the block, waiting for room at most `perByte` times its length in
     // all; returns what went out before the time ran out, the device failed or

@@ -69,8 +69,9 @@ int CPorts::Open()
     if (!device.IsOpen() || !device.Configure(settings)) {
         return 0;
     }
-    // Old bytes in the driver belong to no one; m_RxQueue keeps what an earlier open received.
-    static_cast<void>(device.Purge());
+    // Old bytes received by the driver belong to no one; m_RxQueue keeps what an earlier open
+    // received.
+    static_cast<void>(device.DiscardInput());
     auto watch = std::make_shared<PortWatch>(std::move(device));
     // Without its wake descriptors the thread or a write could not be stopped: refuse the open.
     if (!watch->wake.Valid() || !watch->writeCancel.Valid()) {

@@ -137,6 +137,23 @@ TEST_F(BrandelPort, WritesFromTwoThreadsArriveWhole)
     EXPECT_TRUE(received == a + b || received == b + a);
 }
 
+// A printer that was busy while one program wrote and closed still gets every byte when the
+// next program opens the port before it reads them.
+TEST_F(BrandelPort, BytesThePrinterHasNotReadYetSurviveTheNextOpen)
+{
+    ASSERT_EQ(DLLfunc_Serial_OPEN(nullptr, "COM3", 115200, 8), 1);
+    ASSERT_EQ(DLLfunc_Serial_SetHandshake(0), 1);
+    // More than the far end's line discipline holds (4 KiB), so the rest waits in the terminal's
+    // own buffer (8 KiB more).
+    const std::string block = Pattern(10000);
+    ASSERT_EQ(DLLfunc_Serial_WriteData(block.data(), static_cast<unsigned>(block.size())), 1);
+    DLLfunc_Serial_Close();
+    ASSERT_EQ(DLLfunc_Serial_OPEN(nullptr, "COM3", 115200, 8), 1);
+    const std::string received = m_pty.Receive(block.size(), 5s);
+    EXPECT_EQ(received.size(), block.size());
+    EXPECT_TRUE(received == block) << "the bytes arrive unchanged and in order";
+}
+
 // The far end of a printer-sim style terminal lives on after its client: a
 // client killed while holding the port leaves the mark behind. Nobody holds
 // it then, so the next open takes it.
