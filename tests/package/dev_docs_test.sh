@@ -1,6 +1,6 @@
 #!/bin/bash
 # What the -dev package documents, as a third-party developer finds it: installs the build's
-# Development and Runtime components into a scratch root (nothing on the machine), reads every
+# Development and library components into a scratch root (nothing on the machine), reads every
 # section-3 page with man's warnings on, builds the README's serial caller and the example task
 # library with the installed pkg-config flags and the compilers a developer has, and loads the
 # Ethernet library by the name the documents give, without the -dev files.
@@ -17,12 +17,14 @@ fail() {
     exit 1
 }
 
-for component in Development Runtime; do
+libraries=(LibBrandel LibMsgWindow LibLomex LibNabrel)
+for component in Development "${libraries[@]}"; do
     cmake --install "$build" --component "$component" --prefix "$scratch/usr" > /dev/null ||
         fail "cmake --install $component"
+    [ "$component" = Development ] ||
+        cmake --install "$build" --component "$component" --prefix "$scratch/runtime" > /dev/null ||
+        fail "cmake --install $component alone"
 done
-cmake --install "$build" --component Runtime --prefix "$scratch/runtime" > /dev/null ||
-    fail "cmake --install Runtime alone"
 usr=$scratch/usr
 doc=$usr/share/doc/printer-setup-tools-dev
 [ -s "$doc/README.md" ] || fail "no README.md in $doc"
@@ -67,7 +69,7 @@ for compiler in c++ clang++; do
         fail "$compiler: the example exports no TaskModuleEntry"
 done
 
-# Loading libLomex by the name the documents give works with the runtime package alone.
+# Loading libLomex by the name the documents give works with the library packages alone.
 cat > "$scratch/load.c" << 'CODE'
 #include <dlfcn.h>
 #include <stdio.h>
@@ -84,7 +86,7 @@ CODE
 cc "$scratch/load.c" -o "$scratch/load" -ldl
 runtime_libdir=$scratch/runtime/${libdir#"$usr"/}
 LD_LIBRARY_PATH=$runtime_libdir "$scratch/load" libLomex.so.1 ||
-    fail "libLomex.so.1 does not load from the runtime files alone"
+    fail "libLomex.so.1 does not load from the library packages' files alone"
 if LD_LIBRARY_PATH=$runtime_libdir "$scratch/load" libLomex.so 2> /dev/null; then
     fail "libLomex.so loads without the -dev files: the check above proves nothing"
 fi

@@ -25,50 +25,105 @@ if ! cpack --config "$build/CPackConfig.cmake" -B "$scratch/debs" > "$scratch/cp
     cat "$scratch/cpack.log" >&2
     fail "cpack could not build the packages"
 fi
-runtime=$(echo "$scratch"/debs/printer-setup-tools_*.deb)
-dev=$(echo "$scratch"/debs/printer-setup-tools-dev_*.deb)
-dbgsym=$(echo "$scratch"/debs/printer-setup-tools-dbgsym_*.ddeb)
-[[ -f "$runtime" && -f "$dev" && -f "$dbgsym" ]] ||
-    fail "expected a runtime, a -dev and a -dbgsym package, got: $(ls "$scratch/debs")"
-
-# Qt, the C++ runtime and libc come from the binaries' links, the fonts were named by hand; -dev
-# needs the very same runtime.
-depends=$(dpkg-deb -f "$runtime" Depends)
-depended=$(echo "$depends" | tr ',' '\n' | sed 's/^ *//; s/ .*//')
-for wanted in libc6 libstdc++6 libqt6widgets6 libqt6gui6 fonts-dejavu-core fonts-nanum; do
-    grep -qxF "$wanted" <<< "$depended" || fail "runtime Depends lacks $wanted: $depends"
+# The programs, each public library under Debian's name for its SONAME, the development files, and
+# the debug information of each package with binaries.
+debs=$scratch/debs
+libraries=(libBrandel libMsgWindow libLomex libNabrel)
+library_packages=(libbrandel1 libmsgwindow1 liblomex1 libnabrel1)
+binary_packages=(printer-setup-tools "${library_packages[@]}")
+deb() { echo "$debs/$1"_*.deb; }
+for package in "${binary_packages[@]}" printer-setup-tools-dev; do
+    [ -f "$(deb "$package")" ] || fail "no package $package among: $(ls "$debs")"
 done
+for package in "${binary_packages[@]}"; do
+    [ -f "$(echo "$debs/$package"-dbgsym_*.ddeb)" ] || fail "no package $package-dbgsym among: $(ls "$debs")"
+done
+runtime=$(deb printer-setup-tools)
+dev=$(deb printer-setup-tools-dev)
 version=$(dpkg-deb -f "$runtime" Version)
-[[ "$(dpkg-deb -f "$dev" Depends)" == *"printer-setup-tools (= $version)"* ]] ||
-    fail "-dev does not depend on printer-setup-tools (= $version): $(dpkg-deb -f "$dev" Depends)"
+
+# The names a field of a package lists, one per line, without versions.
+names() { dpkg-deb -f "$1" "$2" | sed 's/[,|]/\n/g' | sed 's/^ *//; s/ .*//; /^$/d'; }
+# Qt, the C++ runtime and libc come from the binaries' links; the libraries, at this very version,
+# and the fonts were named by hand. Hangul glyphs are recommended, not required; -dev needs the
+# very same libraries.
+depends=$(dpkg-deb -f "$runtime" Depends)
+for wanted in libc6 libstdc++6 libqt6widgets6 libqt6gui6 fonts-dejavu-core; do
+    names "$runtime" Depends | grep -qxF "$wanted" || fail "printer-setup-tools Depends lacks $wanted: $depends"
+done
+names "$runtime" Recommends | grep -qxF fonts-nanum ||
+    fail "printer-setup-tools does not recommend fonts-nanum: $(dpkg-deb -f "$runtime" Recommends)"
+! names "$runtime" Depends | grep -qxF fonts-nanum || fail "printer-setup-tools requires fonts-nanum: $depends"
+for package in "${library_packages[@]}"; do
+    for user in "$runtime" "$dev"; do
+        [[ ", $(dpkg-deb -f "$user" Depends)," == *", $package (= $version),"* ]] ||
+            fail "$(basename "$user") does not depend on $package (= $version): $(dpkg-deb -f "$user" Depends)"
+    done
+done
 
 # Packages built against a library depend on the version they were built with or any later one
 # (the SONAME changes when an interface breaks), so an update of these tools does not have to
-# rebuild them; every public library is in the shlibs file.
-shlibs=$(dpkg-deb --ctrl-tarfile "$runtime" | tar -xO ./shlibs) || fail "the runtime package has no shlibs file"
-for library in libBrandel libMsgWindow libLomex libNabrel; do
-    line=$(grep "^$library " <<< "$shlibs") || fail "shlibs lacks $library: $shlibs"
-    [[ "$line" == "$library 1 printer-setup-tools (>= $version)" ]] ||
-        fail "shlibs does not let a later version serve $library: $line"
+# rebuild them; each library package's shlibs file names it.
+for index in "${!libraries[@]}"; do
+    library=${libraries[$index]}
+    package=${library_packages[$index]}
+    shlibs=$(dpkg-deb --ctrl-tarfile "$(deb "$package")" | tar -xO ./shlibs) ||
+        fail "$package has no shlibs file"
+    [[ "$shlibs" == "$library 1 $package (>= $version)" ]] ||
+        fail "$package's shlibs does not let a later version serve $library: $shlibs"
+done
+
+# A program that wants only the serial port or the USB link gets the library and the C and C++
+# runtimes, not Qt or fonts: what installing the library package would pull, our packages followed
+# through their control files and the rest through apt's records.
+pulled_by() {
+    local queue=("$1") seen=() package
+    while [ ${#queue[@]} -gt 0 ]; do
+        package=${queue[0]}
+        queue=("${queue[@]:1}")
+        [[ " ${seen[*]} " == *" $package "* ]] && continue
+        seen+=("$package")
+        if [ -f "$(deb "$package")" ]; then
+            mapfile -t -O ${#queue[@]} queue < <(names "$(deb "$package")" Depends; names "$(deb "$package")" Pre-Depends)
+        else
+            mapfile -t -O ${#queue[@]} queue < <(apt-cache depends --recurse --no-recommends --no-suggests \
+                --no-conflicts --no-breaks --no-replaces --no-enhances "$package" 2> /dev/null | grep -v '^ ' |
+                tr -d '<>')
+        fi
+    done
+    printf '%s\n' "${seen[@]}"
+}
+for package in libbrandel1 libmsgwindow1 libnabrel1; do
+    pulled=$(pulled_by "$package")
+    ! grep -E '^(libqt|qt6-|fonts-|libx11|libgl)' <<< "$pulled" ||
+        fail "installing $package would pull a desktop: $(tr '\n' ' ' <<< "$pulled")"
+    echo "$package pulls $(wc -l <<< "$pulled") packages: $(tr '\n' ' ' <<< "$pulled")"
 done
 
 # Debian's checks: warnings and notes are reported, errors fail, and so does any note that a
-# binary lacks Debian's hardening.
-lintian --fail-on error --display-info "$runtime" "$dev" > "$scratch/lintian.txt" ||
+# binary lacks Debian's hardening or that a package's name does not match its library.
+lintian --fail-on error --display-info "$debs"/*.deb > "$scratch/lintian.txt" ||
     fail "lintian found errors in the packages: $(cat "$scratch/lintian.txt")"
 cat "$scratch/lintian.txt"
 ! grep -q ' hardening-no-' "$scratch/lintian.txt" || fail "lintian finds binaries without hardening"
+! grep -q ' package-name-doesnt-match-sonames' "$scratch/lintian.txt" ||
+    fail "a package is not named after the library it holds"
 
 root=$scratch/root
-dpkg-deb -x "$runtime" "$root"
-dpkg-deb -x "$dev" "$root"
+for package in "${binary_packages[@]}" printer-setup-tools-dev; do
+    dpkg-deb -x "$(deb "$package")" "$root"
+done
 usr=$root/usr
 export PATH="$usr/bin:$PATH"
 
-# Every program and library is hardened, and its debug information is in the -dbgsym package.
-dpkg-deb -x "$dbgsym" "$scratch/dbgsym"
-[[ "$(dpkg-deb -f "$dbgsym" Depends)" == *"printer-setup-tools (= $version)"* ]] ||
-    fail "-dbgsym does not depend on printer-setup-tools (= $version): $(dpkg-deb -f "$dbgsym" Depends)"
+# Every program and library is hardened, and its debug information is in the -dbgsym package of
+# the package that holds it.
+for package in "${binary_packages[@]}"; do
+    dbgsym=$(echo "$debs/$package"-dbgsym_*.ddeb)
+    dpkg-deb -x "$dbgsym" "$scratch/dbgsym"
+    [[ "$(dpkg-deb -f "$dbgsym" Depends)" == *"$package (= $version)"* ]] ||
+        fail "$package-dbgsym does not depend on $package (= $version): $(dpkg-deb -f "$dbgsym" Depends)"
+done
 bash "$(dirname "$0")/hardening.sh" "$root" "$scratch/dbgsym" ||
     fail "a shipped binary lacks hardening or its debug information"
 
@@ -157,21 +212,48 @@ c++ -Wall -Wextra -Werror -shared -fPIC $(pkg-config --cflags printer-setup-task
     -o "$copy/libHarnel.so" || fail "the example task library does not build against the package"
 launcher_binds "$copy/Trevane" "$copy"
 
-# A caller of the serial library, linked through brandel.pc: without an open port, reading
-# answers -1.
+# A third party's program, built against the -dev files and run with the library packages alone
+# (no printer-setup-tools): it calls the serial library and the USB link, which answer that no
+# port is open and no printer is there, and finds the Ethernet dialog's entry in libLomex.so.1.
+libroot=$scratch/libroot
+for package in "${library_packages[@]}" printer-setup-tools-dev; do
+    dpkg-deb -x "$(deb "$package")" "$libroot"
+done
+PKG_CONFIG_PATH=$(dirname "$(find "$libroot" -name brandel.pc)")
 cat > "$scratch/caller.c" << 'EOF'
 #include "Brandel.h"
+#include "Lomex.h"
 #include "MsgWindow.h"
+#include "Nabrel.h"
+
+#include <dlfcn.h>
+#include <stdio.h>
 
 int main(void)
 {
     char buffer[4];
-    return DLLfunc_Serial_ReadData(buffer, sizeof buffer) == -1 ? 0 : 1;
+    if (DLLfunc_Serial_ReadData(buffer, sizeof buffer) != -1) {
+        fputs("the serial library read without an open port\n", stderr);
+        return 1;
+    }
+    if (NabrelRead(buffer, sizeof buffer) != 0) {
+        fputs("the USB link read without a printer\n", stderr);
+        return 1;
+    }
+    void *lomex = dlopen("libLomex.so.1", RTLD_NOW | RTLD_LOCAL);
+    if (lomex == NULL || dlsym(lomex, "DLLfunc_Eth2_Setting") == NULL) {
+        fprintf(stderr, "libLomex.so.1: %s\n", lomex == NULL ? dlerror() : "no entry");
+        return 1;
+    }
+    return 0;
 }
 EOF
+libdir=$(pkg-config --variable=libdir brandel)
 # shellcheck disable=SC2046
-cc -Wall -Wextra -Werror $(pkg-config --cflags brandel) "$scratch/caller.c" -o "$scratch/caller" \
-    $(pkg-config --libs brandel) -Wl,-rpath,"$(pkg-config --variable=libdir brandel)" ||
-    fail "a caller of libBrandel does not build against the package"
-"$scratch/caller" || fail "the caller of libBrandel did not run against the unpacked library"
-echo "packages built, unpacked and checked: $(basename "$runtime") $(basename "$dev")"
+cc -Wall -Wextra -Werror $(pkg-config --cflags brandel lomex nabrel) "$scratch/caller.c" -o "$scratch/caller" \
+    $(pkg-config --libs brandel nabrel) -ldl ||
+    fail "a caller of the libraries does not build against the -dev package"
+# The loader finds the unpacked libraries as it would find installed ones, by their SONAMEs.
+LD_LIBRARY_PATH=$libdir "$scratch/caller" || fail "the caller did not run against the library packages alone"
+[ ! -e "$libroot/usr/bin" ] || fail "the library packages hold programs: $(ls "$libroot/usr/bin")"
+echo "packages built, unpacked and checked: $(cd "$debs" && echo *)"
