@@ -16,7 +16,7 @@ int main(int argc, char **argv)
         const int help = strcmp(argv[1], "--help") == 0 || strcmp(argv[1], "-h") == 0;
         fprintf(help ? stdout : stderr,
                 "usage: lomex-dialog [--help | --version]\n"
-                "Shows the Ethernet settings dialog (libLomex.so beside this program).\n"
+                "Shows the Ethernet settings dialog of libLomex.so.1, the library it is linked with.\n"
                 "Prints \"settings changed: 1\" when new settings went out over the network, else 0.\n");
         return help ? 0 : 2;
     }
