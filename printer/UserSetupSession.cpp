@@ -110,20 +110,16 @@ public:
         Report(m_step, "waiting for the printer to restart");
         const auto deadline = Clock::now() + m_timing.restart;
         while (Clock::now() < deadline) {
-            for (const PortSpec &port : ports) {
-                try {
-                    auto connection =
-                        OpenConnection(port, std::min(deadline, Clock::now() + m_timing.connect), m_cancel);
-                    if (AnswersStatus(*connection, kBackAnswer)) {
-                        m_connection = std::move(connection);
-                        m_port = port;
-                        return;
-                    }
-                } catch (const OperationCancelled &) {
-                    throw;
-                } catch (const ConnectionError &) {
-                    // Not back yet: a port that went away with the printer, a connection refused.
-                }
+            for (std::size_t i = 0; i < ports.size(); ++i) {
+                if (!Reached(ports[i], deadline))
+                    continue;
+                // Back on another line than the first: a line that carries any speed (a
+                // pseudo-terminal, a converter) answers on both, and then the first is the one.
+                if (i == 0)
+                    return;
+                m_connection.reset();
+                if (Reached(ports.front(), deadline) || Reached(ports[i], deadline))
+                    return;
             }
             if (WaitUnlessCancelled(-1, 0, std::min(deadline, Clock::now() + kLookAgain), m_cancel).end ==
                 CancellableWait::End::Cancelled)
@@ -131,6 +127,23 @@ public:
         }
         throw ConnectionError(Where() + "the printer did not answer again within " +
                               std::to_string(m_timing.restart.count() / 1000) + " s of its restart");
+    }
+
+    // Whether the printer answers on `port` now; if so the session goes on there.
+    bool Reached(const PortSpec &port, Deadline deadline)
+    {
+        try {
+            auto connection = OpenConnection(port, std::min(deadline, Clock::now() + m_timing.connect), m_cancel);
+            if (!AnswersStatus(*connection, kBackAnswer))
+                return false;
+            m_connection = std::move(connection);
+            m_port = port;
+            return true;
+        } catch (const OperationCancelled &) {
+            throw;
+        } catch (const ConnectionError &) {
+            return false; // not back yet: a port that went away with the printer, a connection refused
+        }
     }
 
     // After a failure or a Cancel: a printer left in its set-up mode would print nothing, so it is
@@ -262,12 +275,10 @@ ChangeResult ChangeSettings(const PortSpec &port, const Values &wanted, const Ca
         if (written.empty())
             Rethrow(error, "nothing was changed");
         if (!restarted)
-            Rethrow(error, Joined(written) +
-                               " were sent, but the printer had not restarted with them: read its settings to see "
-                               "which it holds");
-        Rethrow(error, Joined(written) +
-                           " were written and the printer restarted, but reading them back failed, so none is "
-                           "confirmed");
+            Rethrow(error, "sent to the printer: " + Joined(written) +
+                               ", but it had not restarted with the change: read its settings to see what it holds");
+        Rethrow(error, "written: " + Joined(written) +
+                           ", and the printer restarted, but reading back failed, so nothing is confirmed");
     }
     result.port = session.Port();
     for (const std::string &key : Keys()) {
