@@ -98,6 +98,9 @@ BOOL CUserSetupDlg::OnInitDialog()
     Fill(m_cbBaud, kBauds);
     Fill(m_cbFrame, kFrames);
     Fill(m_cbHandshake, kHandshakes);
+    // Blank until the printer, Defaults or a file says: a first entry would look like a value read.
+    for (CComboBox *box : {&m_cbPaper, &m_cbDensity, &m_cbSpeed, &m_cbBaud, &m_cbFrame, &m_cbHandshake})
+        box->SetCurSel(-1);
     m_port = tasksettings::ReadPort(m_iniPath);
     SetDlgItemText(IDC_US_PORT, m_port ? QString::fromStdString(printer::FormatPortSpec(*m_port))
                                        : QStringLiteral("None is set up yet: run port set-up first."));
