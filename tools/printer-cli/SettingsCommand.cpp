@@ -6,6 +6,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <iostream>
 
 namespace printer::cli {
@@ -168,6 +169,10 @@ std::variant<SettingsRequest, std::string> ParseSettingsArguments(std::span<cons
 
 int RunSettings(std::span<const std::string_view> arguments, const Cancellation &cancel)
 {
+    if (std::find(arguments.begin(), arguments.end(), "--help") != arguments.end()) {
+        std::cout << SettingsUsageText();
+        return kExitDone;
+    }
     auto parsed = ParseSettingsArguments(arguments);
     if (const auto *error = std::get_if<std::string>(&parsed)) {
         std::cerr << "printer-cli: " << *error << '\n' << SettingsUsageText();
