@@ -3,14 +3,13 @@
 #include "CancellableWait.h"
 #include "CliPort.h"
 #include "FirmwareDownload.h"
+#include "FirmwareFile.h"
 #include "ProgressBar.h"
 #include "TaskSettings.h"
 
 #include <unistd.h>
 
-#include <fstream>
 #include <iostream>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -22,25 +21,6 @@ namespace fw = firmware;
 
 constexpr std::chrono::milliseconds kRedrawEvery{200};
 constexpr std::size_t kBarWidth = 30;
-
-std::variant<fw::Image, std::string> LoadImage(const std::string &path)
-{
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
-        return "cannot read " + path;
-    std::vector<std::uint8_t> bytes;
-    // Past the largest image it is not one; it is not read whole.
-    const std::size_t most = fw::kHeaderSize + fw::kLargestPayload + 1;
-    char chunk[65536];
-    while (bytes.size() < most && file.read(chunk, sizeof chunk).gcount() > 0)
-        bytes.insert(bytes.end(), chunk, chunk + file.gcount());
-    if (file.bad())
-        return "cannot read " + path;
-    auto parsed = fw::ParseImage(bytes);
-    if (auto *problem = std::get_if<std::string>(&parsed))
-        return path + ": " + *problem + "; nothing was sent";
-    return parsed;
-}
 
 // One line typed on the terminal, unless Ctrl+C comes first.
 std::optional<std::string> ReadAnswer(const Cancellation &cancel)
@@ -121,9 +101,9 @@ int RunFirmware(const FirmwareRequest &request, const Cancellation &cancel)
     if (!spec)
         return kExitUsage;
     const std::string port = FormatPortSpec(*spec);
-    auto loaded = LoadImage(request.filePath);
+    auto loaded = fw::LoadFirmwareFile(request.filePath);
     if (const auto *problem = std::get_if<std::string>(&loaded)) {
-        std::cerr << "printer-cli: " << *problem << '\n';
+        std::cerr << "printer-cli: " << *problem << "; nothing was sent\n";
         return kExitNotDone;
     }
     const fw::Image &image = std::get<fw::Image>(loaded);
