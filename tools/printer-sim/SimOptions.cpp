@@ -58,6 +58,7 @@ std::string UsageText()
            "  --reply-repeat N  send each search reply N times (1..10, default 1)\n"
            "\n"
            "printer-sim escpos --help: the simulated ESC/POS printer.\n"
+           "printer-sim make-firmware --help: a firmware file for that printer to take.\n"
            "printer-sim --version: the program's version.\n";
 }
 
