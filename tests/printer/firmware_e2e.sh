@@ -59,6 +59,20 @@ kept="The printer kept firmware 1.04: nothing was changed. Run the download agai
 cp "$work/new.fw" "$work/corrupt.fw"
 printf '\x5a' | dd of="$work/corrupt.fw" bs=1 seek=5000 conv=notrunc status=none
 
+# Wrong usage, before any port is opened.
+while IFS='|' read -r arguments said; do
+    # shellcheck disable=SC2086
+    firmware $arguments
+    expect_failure "firmware $arguments" 2 "$said"
+done <<CASES
+--port tcp:127.0.0.1:9|firmware needs a firmware file
+$work/new.fw --yes|firmware needs --port WHERE or --ini FILE
+$work/new.fw --port tcp:127.0.0.1:9 --force|unknown argument "--force"
+CASES
+status=0
+"$bin/printer-sim" make-firmware --model ORVIK-100 --version 1 "$work/x.fw" 2> "$work/err" || status=$?
+expect_failure "make-firmware with a version that is not one" 2 "digits.digits"
+
 # Refused before anything reaches the printer.
 tcp
 firmware "$work/new.fw" --port "$port" < /dev/null
