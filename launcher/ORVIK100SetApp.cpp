@@ -19,6 +19,7 @@ int CORVIK100SetApp::InitInstance(const TaskEntries &tasks)
         AfxMessageBox(QStringLiteral("main"), MB_OK, 0);
 
     CORVIK100SetDlg dlg(tasks);
+    dlg.SetMainWindow();
     dlg.DoModal(); // however it ended, the same steps follow
     return FALSE;
 }

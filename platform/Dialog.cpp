@@ -9,6 +9,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QEventLoop>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
@@ -169,12 +170,34 @@ int CDialog::DoModal()
 {
     if (!qobject_cast<QApplication *>(QCoreApplication::instance()) || !BuildControls())
         return -1;
+    // Without an owner of its own, the dialog belongs to the window the user is in (a task's
+    // dialog to the launcher, a box to its dialog): the window manager then keeps it above that
+    // window, which it blocks. Qt would otherwise make it transient for a hidden window of its own.
+    if (parentWidget() == nullptr && !m_mainWindow) {
+        QWidget *owner = QApplication::activeModalWidget();
+        if (owner == nullptr)
+            owner = QApplication::activeWindow();
+        if (owner != nullptr && owner->window() != this)
+            setParent(owner->window(), windowFlags());
+    }
     m_ended = false;
     m_modalResult = -1;
-    setModal(true);
+    if (!m_mainWindow)
+        setModal(true);
     OnInitDialog();
-    if (!m_ended)
+    if (m_ended)
+        return m_modalResult;
+    if (!m_mainWindow) {
         exec();
+        return m_modalResult;
+    }
+    // The program's main window blocks no other window: marked modal, it would be kept above its
+    // own dialogs by some window managers.
+    QEventLoop loop;
+    connect(this, &QDialog::finished, &loop, &QEventLoop::quit);
+    show();
+    if (!m_ended)
+        loop.exec();
     return m_modalResult;
 }
 

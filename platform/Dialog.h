@@ -67,6 +67,9 @@ public:
     ~CDialog() override;
 
     int DoModal();
+    // Marks the dialog as the program's main window, before DoModal: it then has no owner and
+    // is not modal, as there is no window of the program for it to block.
+    void SetMainWindow() { m_mainWindow = true; }
     // Modeless: builds the window and its controls, runs OnInitDialog and shows the dialog when
     // its template says WS_VISIBLE. FALSE when the template cannot be built.
     BOOL Create();
@@ -168,6 +171,7 @@ private:
     bool m_dragging = false;
     bool m_built = false;
     bool m_ended = false;
+    bool m_mainWindow = false;
     int m_modalResult = -1;
 };
 

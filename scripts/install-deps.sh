@@ -5,7 +5,8 @@ set -eu
 
 # fonts-nanum: Hangul glyphs for the Korean texts; qt6-translations-l10n: Qt's own buttons in
 # Korean; libpng-dev: the launcher's pictures decoded straight into the format they are painted
-# in; xvfb, openbox, xdotool, x11-utils: the desktop the end-to-end GUI tests drive;
+# in; xvfb, openbox, icewm, xdotool, x11-utils: the desktops the end-to-end GUI tests drive (two
+# window managers);
 # clang-format, clang, libclang-rt-14-dev: CI's format check and fuzz targets; dpkg-dev, file,
 # man-db, desktop-file-utils, appstream, lintian, devscripts (hardening-check): building and
 # checking the Debian packages;
@@ -14,7 +15,7 @@ set -eu
 # namespace lab loses datagrams at random (the kernel here has no netem).
 packages="cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools \
 libgtest-dev libgmock-dev libbenchmark-dev iproute2 python3 fonts-dejavu-core zlib1g-dev \
-fonts-nanum qt6-translations-l10n libpng-dev xvfb openbox xdotool x11-utils \
+fonts-nanum qt6-translations-l10n libpng-dev xvfb openbox icewm xdotool x11-utils \
 clang-format clang libclang-rt-14-dev \
 dpkg-dev file man-db desktop-file-utils appstream lintian devscripts \
 libqrencode-dev libzint-dev zbar-tools nftables valgrind $*"

@@ -1,6 +1,7 @@
 # shellcheck shell=bash
 # A desktop for end-to-end GUI tests: a virtual X server (Xvfb) with a real window manager
-# (openbox), driven with real input events (xdotool, through XTest). Source this file (bash).
+# (openbox, or IceWM with GUI_WM=icewm), driven with real input events (xdotool, through XTest).
+# Source this file (bash).
 #
 #   gui_start                        start the X server and the window manager; cleanup is trapped
 #   gui_find_window REGEX            print the id of a visible window whose name matches, if any
@@ -66,7 +67,8 @@ gui_cleanup() {
 
 gui_start() {
     local tool
-    for tool in Xvfb openbox xdotool xprop; do
+    GUI_WM=${GUI_WM:-openbox}
+    for tool in Xvfb "$GUI_WM" xdotool xprop; do
         command -v "$tool" >/dev/null || gui_skip "$tool is not installed (scripts/install-deps.sh)"
     done
     [ -x "${GUI_PROBE:?GUI_PROBE must name the gui_probe program}" ] || gui_fail "$GUI_PROBE is not built"
@@ -89,12 +91,21 @@ gui_start() {
     mkdir -m 700 "$XDG_RUNTIME_DIR"
     unset WAYLAND_DISPLAY
 
-    openbox --sm-disable >"$GUI_DIR/openbox.log" 2>&1 &
+    case "$GUI_WM" in
+    openbox) openbox --sm-disable >"$GUI_DIR/wm.log" 2>&1 & ;;
+    # Its own settings, not the machine's or the user's: no taskbar to cover windows.
+    icewm)
+        mkdir -p "$GUI_DIR/icewm"
+        echo 'ShowTaskBar=0' >"$GUI_DIR/icewm/preferences"
+        ICEWM_PRIVCFG="$GUI_DIR/icewm" icewm >"$GUI_DIR/wm.log" 2>&1 &
+        ;;
+    *) gui_fail "GUI_WM=$GUI_WM: openbox or icewm" ;;
+    esac
     GUI_WM_PID=$!
     # The window manager is up once it has announced itself on the root window.
     gui_until 5 eval "xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'" && return 0
-    cat "$GUI_DIR/openbox.log" >&2
-    gui_fail "openbox did not start"
+    cat "$GUI_DIR/wm.log" >&2
+    gui_fail "$GUI_WM did not start"
 }
 
 # Qt names its windows in _NET_WM_NAME, which `xdotool search --name` does not always read.
