@@ -32,10 +32,10 @@ constexpr std::array kTexts = {
             false,
             {"네트워크 설정을 변경하시겠습니까?", "질문"},
             {"Do you want to change the Network Settings?.", "Notice"}},
-    // The range is 1024 to 65534 in every language; the Korean text names other bounds all the same.
+    // The range is 1024 to 65534 in every language, and every language says so.
     TextRow{TextId::PortOutOfRange,
             false,
-            {"포트번호를 3000~65535 사이로 설정해 주십시오.", "에러"},
+            {"포트번호를 1024~65534 사이로 설정해 주십시오.", "에러"},
             {"Please enter PORT number between 1024 ~ 65534.", "Notice"}},
     TextRow{TextId::ChangeComplete,
             false,

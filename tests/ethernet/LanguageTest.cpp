@@ -1,3 +1,4 @@
+#include "ChangeFields.h"
 #include "LomexTexts.h"
 #include "Notice.h"
 
@@ -26,6 +27,16 @@ TEST(Notice, DialogTextsFollowTheLanguageFrameworkTextsDoNot)
     EXPECT_EQ(frameworkKorean.box, NoticeBox::Framework);
     EXPECT_EQ(frameworkKorean, frameworkEnglish);
     EXPECT_EQ(frameworkKorean.caption, kApplicationName);
+}
+
+// The port refusal names the bounds the check enforces, whatever the language.
+TEST(Notice, PortRefusalNamesTheEnforcedRangeInEveryLanguage)
+{
+    for (const Language language : {Language::Korean, Language::English}) {
+        const std::string text = MakeNotice(TextId::PortOutOfRange, language).text;
+        EXPECT_NE(text.find(std::to_string(kMinPort)), std::string::npos) << text;
+        EXPECT_NE(text.find(std::to_string(kMaxPort)), std::string::npos) << text;
+    }
 }
 
 } // namespace
