@@ -113,3 +113,13 @@ TEST(FirmwareReceiver, WhatItRefusesOrIsNotFinishedLeavesTheFirmwareItHad)
         EXPECT_EQ(printer.Receive(Block(1, "x") + kFirmwareQuestion), "_1.04 ESC/POS\0"s) << c.name;
     }
 }
+
+TEST(FirmwareReceiver, AHostGoneInTheMiddleOfABlockLeavesNoPartOfItBehind)
+{
+    auto printer = Printer();
+    // Read as commands, the block's start would be a GS ( L awaiting 65535 bytes.
+    const std::string data = "\x1d(L\xff\xff"s + std::string(695, 'A');
+    EXPECT_EQ(printer.Receive(Enter("ORVIK-100", Payload()) + Block(0, data).substr(0, 10)), "\x06\x00\x00"s);
+    printer.HostGone();
+    EXPECT_EQ(printer.Receive(kFirmwareQuestion), "_1.04 ESC/POS\0"s);
+}
