@@ -192,11 +192,12 @@ TEST_F(WriteAll, CancelDescriptorEndsAWaitingWrite)
     Pipe pipe = SmallNonBlockingPipe();
     Pipe cancel(O_CLOEXEC);
     const std::string block = Pattern(64 * 1024);
+    // Taken before the canceller starts its 200 ms, so that the write cannot seem to end sooner.
+    const auto started = Clock::now();
     std::thread canceller([&] {
         std::this_thread::sleep_for(200ms);
         EXPECT_EQ(::write(cancel.writeEnd.Get(), "x", 1), 1);
     });
-    const auto started = Clock::now();
     const WriteResult result = posix::WriteAll(pipe.writeEnd.Get(), block.data(), block.size(),
                                                {.deadline = started + 30s, .cancelFd = cancel.readEnd.Get()});
     const auto took = Clock::now() - started;
