@@ -9,14 +9,14 @@ std::optional<int> ConfirmPort(CDialog &dialog, const QString &caption, const st
         dialog.MessageBox(QStringLiteral("The printer did not answer: %1\n\nThe port is not saved, and the tasks "
                                          "that need the printer stay locked.")
                               .arg(QString::fromStdString(check.status)),
-                          caption);
+                          caption, MB_OK | MB_ICONWARNING);
         return 0;
     }
     if (!tasksettings::WritePort(iniPath, port)) {
         dialog.MessageBox(QStringLiteral("The port could not be saved in %1. Check that the folder exists and can "
                                          "be written to, then press OK again.")
                               .arg(QString::fromStdString(iniPath)),
-                          caption);
+                          caption, MB_OK | MB_ICONERROR);
         return std::nullopt;
     }
     return 1;

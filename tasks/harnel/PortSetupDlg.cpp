@@ -275,7 +275,7 @@ bool CPortSetupDlg::NameSerialDevice(int index)
     // The user's own file, as printer-cli ports --assign writes it: no root needed.
     const platform::ComAssignmentFiles files = platform::ComAssignmentFilesFromEnvironment();
     if (files.user.empty()) {
-        MessageBox(QStringLiteral("The COM name could not be saved: HOME is not set."), kCaption);
+        MessageBox(QStringLiteral("The COM name could not be saved: HOME is not set."), kCaption, MB_OK | MB_ICONERROR);
         return false;
     }
     // Its by-id link where the listing found one: that is what stays true of this adapter.
@@ -284,7 +284,7 @@ bool CPortSetupDlg::NameSerialDevice(int index)
     if (!assignment.write.done) {
         MessageBox(QStringLiteral("The COM name could not be saved: %1.")
                        .arg(QString::fromStdString(assignment.write.problem)),
-                   kCaption);
+                   kCaption, MB_OK | MB_ICONERROR);
         return false;
     }
     named.spec = ask.m_chosen;
@@ -370,7 +370,7 @@ void CPortSetupDlg::OnTest()
 {
     const auto chosen = ChosenPort();
     if (const auto *problem = std::get_if<std::string>(&chosen)) {
-        MessageBox(QString::fromStdString(*problem), kCaption);
+        MessageBox(QString::fromStdString(*problem), kCaption, MB_OK | MB_ICONWARNING);
         return;
     }
     m_tests.Run(std::get<printer::PortSpec>(chosen));
@@ -384,7 +384,7 @@ void CPortSetupDlg::OnOK()
         return; // OK acts on what the work finds
     const auto chosen = ChosenPort();
     if (const auto *problem = std::get_if<std::string>(&chosen)) {
-        MessageBox(QString::fromStdString(*problem), kCaption);
+        MessageBox(QString::fromStdString(*problem), kCaption, MB_OK | MB_ICONWARNING);
         return;
     }
     const printer::PortSpec &port = std::get<printer::PortSpec>(chosen);

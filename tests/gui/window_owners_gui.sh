@@ -2,7 +2,8 @@
 # Every window above the one that opened it, under the window manager given by GUI_WM (openbox or
 # icewm): the launcher is an ordinary window, not a modal one; a task's dialog and the About box are
 # dialogs transient for the launcher, and stay above it when the launcher is clicked, so the dialog
-# that has the focus is never hidden behind it.
+# that has the focus is never hidden behind it. A message box is a dialog transient for the dialog
+# it speaks for, cannot be maximised, and carries the icon of its kind.
 # Usage: window_owners_gui.sh BIN_DIR
 set -u
 BIN=${1:?usage: window_owners_gui.sh BIN_DIR}
@@ -13,6 +14,11 @@ export LC_ALL=C
 gui_start
 mkdir -p "$GUI_DIR/work" "$GUI_DIR/com" "$GUI_DIR/no-usb"
 export BRANDEL_DEVICE_DIR="$GUI_DIR/com" NABREL_DEVICE_DIR="$GUI_DIR/no-usb"
+# A printer behind COM1 that never answers: port set-up's test of it ends in a box.
+"$BIN/printer-sim" escpos --pty --link "$GUI_DIR/com/COM1" --no-answer >"$GUI_DIR/sim.out" 2>&1 &
+SIM_PID=$!
+trap 'kill "$SIM_PID" 2>/dev/null; gui_cleanup' EXIT
+gui_until 5 grep -q listening "$GUI_DIR/sim.out" || gui_fail "printer-sim did not start: $(cat "$GUI_DIR/sim.out")"
 (cd "$GUI_DIR/work" && exec "$BIN/Trevane") >"$GUI_DIR/trevane.log" 2>&1 &
 LAUNCHER_PID=$!
 gui_on_fail() { echo "Trevane's output:"; cat "$GUI_DIR/trevane.log"; }
@@ -67,7 +73,30 @@ xprop -id "$W" _NET_WM_STATE | grep -q _NET_WM_STATE_MODAL &&
 gui_click "$W" $(px 60 71)
 task=$(gui_wait_window '^Port set-up$') || exit 1
 expect_owned_dialog "$task" "port set-up"
-gui_key "$task" Escape
+
+# OK tests the silent printer: the box that says so.
+gui_key "$task" Return
+box=
+# shellcheck disable=SC2016 # evaluated by gui_until
+gui_until 10 eval 'box=$(gui_other_window "^Port set-up$" "$task")' || gui_fail "no box said the printer did not answer"
+xprop -id "$box" WM_TRANSIENT_FOR | grep -qi "$(hex "$task")\$" ||
+    gui_fail "the box is not transient for its dialog: $(xprop -id "$box" WM_TRANSIENT_FOR)"
+xprop -id "$box" _NET_WM_WINDOW_TYPE | grep -q _NET_WM_WINDOW_TYPE_DIALOG ||
+    gui_fail "the box is not a dialog to the window manager: $(xprop -id "$box" _NET_WM_WINDOW_TYPE)"
+# Motif's hints (flags, functions, ...): with the functions given, maximise (16) is not among them.
+read -r flags functions < <(xprop -id "$box" _MOTIF_WM_HINTS | sed 's/.*= //; s/,//g' | awk '{ print $1, $2 }')
+if [ -z "$flags" ] || ! (((flags & 1) && !(functions & 16))); then
+    gui_fail "the box can be maximised: $(xprop -id "$box" _MOTIF_WM_HINTS)"
+fi
+xprop -id "$box" _NET_WM_ALLOWED_ACTIONS | grep -q MAXIMIZE &&
+    gui_fail "the window manager offers to maximise the box: $(xprop -id "$box" _NET_WM_ALLOWED_ACTIONS)"
+xprop -id "$box" _NET_WM_ICON | grep -q 'Icon (' ||
+    gui_fail "the box has no icon: $(xprop -id "$box" _NET_WM_ICON | head -c 200)"
+[ "$(xprop -id "$box" _NET_WM_ICON | md5sum)" != "$(xprop -id "$W" _NET_WM_ICON | md5sum)" ] ||
+    gui_fail "the box carries the program's icon, not the icon of its kind"
+# Port set-up ends with the box.
+gui_key "$box" Return
+gui_wait_gone "$box"
 gui_wait_gone "$task"
 
 # shellcheck disable=SC2046
