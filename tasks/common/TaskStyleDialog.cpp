@@ -32,7 +32,8 @@ BOOL TaskStyleDialog::OnInitDialog()
     m_titleBottom =
         platform::DialogUnitsToPixelsY(kTaskTitleHeight, platform::BaseUnitsForPointSize(Template().pointSize));
     if (auto *title = GetDlgItemAs<QLabel>(IDC_TASK_CAPTION)) {
-        title->setStyleSheet(QStringLiteral("color: white; font-weight: bold;"));
+        // Black, as the launcher's own title: white on the light grey bar could hardly be read.
+        title->setStyleSheet(QStringLiteral("color: black; font-weight: bold;"));
         title->setText(GetWindowText());
     }
     BuildSkin();

@@ -10,10 +10,15 @@
 
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QTest>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
 
 using ::testing::HasSubstr;
 
@@ -109,6 +114,45 @@ TEST_F(SamplePrint, WhatKeepsThePrinterFromPrintingIsSaid)
     const Outcome none = PrintOnce((m_folder.Path() / "none.ini").string());
     EXPECT_FALSE(none.printEnabled);
     EXPECT_THAT(none.port.toStdString(), HasSubstr("run port set-up first"));
+}
+
+// WCAG's relative luminance and contrast ratio.
+double Luminance(QColor colour)
+{
+    auto linear = [](double c) { return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
+    return 0.2126 * linear(colour.redF()) + 0.7152 * linear(colour.greenF()) + 0.0722 * linear(colour.blueF());
+}
+
+double Contrast(QColor a, QColor b)
+{
+    const double la = Luminance(a);
+    const double lb = Luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The title is read against the title bar it is drawn on: at least the 4.5:1 that text needs.
+// The background is what most of the title's box shows; the text's colour is what it is set to.
+TEST_F(SamplePrint, TheTitleCanBeReadOnItsBar)
+{
+    CSamplePrintDlg dialog(m_ini);
+    runModal(dialog, [&] {
+        auto *title = dialog.GetDlgItemAs<QLabel>(IDC_TASK_CAPTION);
+        ASSERT_NE(title, nullptr);
+        ASSERT_FALSE(title->text().isEmpty());
+        title->ensurePolished();
+        const QColor text = title->palette().color(QPalette::WindowText);
+        const QImage picture = dialog.grab().toImage();
+        std::map<QRgb, int> seen;
+        const QRect box = title->geometry();
+        for (int y = box.top(); y <= box.bottom(); ++y)
+            for (int x = box.left(); x <= box.right(); ++x)
+                ++seen[picture.pixel(x, y)];
+        const QColor background(
+            std::max_element(seen.begin(), seen.end(), [](auto &a, auto &b) { return a.second < b.second; })->first);
+        EXPECT_GE(Contrast(text, background), 4.5)
+            << "text " << text.name().toStdString() << " on " << background.name().toStdString();
+        dialog.EndDialog(IDCANCEL);
+    });
 }
 
 } // namespace
