@@ -12,7 +12,7 @@ constexpr DialogControl kControls[] = {
     {IDC_TASK_CAPTION, ControlKind::StaticText, "", {10, 8, 200, 12}, kShown | SS_NOPREFIX},
     {IDC_STATIC, ControlKind::StaticText, "Picture", {16, 38, 40, 8}, kShown},
     {IDC_PICTURE_PATH, ControlKind::StaticText, "", {58, 38, 190, 8}, kShown | SS_NOPREFIX},
-    {IDC_CHOOSE, ControlKind::PushButton, "Choose...", {254, 35, 56, 15}, kInput | BS_DEFPUSHBUTTON},
+    {IDC_CHOOSE, ControlKind::PushButton, "Choose...", {254, 35, 56, 15}, kInput},
     {IDC_PREVIEW, ControlKind::StaticText, "", {16, 56, 160, 128}, kShown | SS_NOPREFIX},
     {IDC_STATIC, ControlKind::StaticText, "Paper", {184, 58, 42, 8}, kShown},
     {IDC_LOGO_PAPER, ControlKind::ComboBox, "", {228, 56, 82, 13}, kInput},
@@ -30,7 +30,8 @@ constexpr DialogControl kControls[] = {
     {IDC_OLDER_FORM, ControlKind::CheckBox, "Older form (FS q)", {184, 164, 126, 10}, kInput},
     // A logo keeps its own size unless this scales it to the paper's width.
     {IDC_FIT, ControlKind::CheckBox, "Fit width", {184, 180, 42, 10}, kInput},
-    {IDC_UPDATE, ControlKind::PushButton, "Preview", {228, 178, 56, 15}, kInput},
+    // The default button: Enter in a number field applies what was typed, as the preview shows it.
+    {IDC_UPDATE, ControlKind::PushButton, "Preview", {228, 178, 56, 15}, kInput | BS_DEFPUSHBUTTON},
     // Two lines: what was done or why not.
     {IDC_LOGO_STATUS, ControlKind::StaticText, "", {16, 198, 294, 18}, kShown | SS_NOPREFIX},
     {IDC_STORE, ControlKind::PushButton, "Store", {16, 222, 50, 16}, kInput},

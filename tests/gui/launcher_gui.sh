@@ -122,7 +122,7 @@ gui_until 10 received_cut || gui_fail "the printer received no sample receipt en
 gui_key "$task" Escape
 gui_wait_gone "$task"
 
-# Logo set-up: Enter opens the file dialog (Choose... is the default button), a picture's path
+# Logo set-up: Choose... opens the file dialog, a picture's path
 # pasted there, then Store; the printer must receive the whole graphic under the key L1.
 picture=$(realpath "$(dirname "$0")/../../resources/trevane/png/140.png")
 open_logo_setup_with "$picture"

@@ -30,15 +30,16 @@ expect_locked() {
 }
 
 
-# Opens logo set-up from its tile and chooses the picture `$1` in the file dialog (Enter opens it:
-# Choose... is the default button), the path pasted. Sets `task` to the logo set-up dialog.
+# Opens logo set-up from its tile and chooses the picture `$1` in the file dialog (Choose...
+# opens it), the path pasted. Sets `task` to the logo set-up dialog.
 open_logo_setup_with() {
     local picture=$1 chooser
     # shellcheck disable=SC2046
     gui_click "$W" $(px 145 71)
     task=$(gui_wait_window '^Logo set-up$') || exit 1
     gui_assert_frameless "$task"
-    gui_key "$task" Return
+    # shellcheck disable=SC2046
+    gui_click "$task" $(px 282 42)
     chooser=$(gui_wait_window '^Choose a picture$') || exit 1
     gui_paste "$chooser" "$picture"
     xdotool key Return

@@ -101,6 +101,32 @@ TEST_F(LogoSetup, APictureIsShownAsPrintedThenStoredAndItsKeySaved)
         << "the whole logo, then only the question in turn and the key list";
 }
 
+// Enter in a number field applies the fields (the preview follows the new brightness, at which the
+// black half prints white) and leaves the file dialog closed and the window open.
+TEST_F(LogoSetup, EnterInANumberFieldAppliesItAndOpensNoFileDialog)
+{
+    int chooserOpened = 0;
+    const MessageBoxRecorder recorder;
+    CLogoSetupDlg dialog(m_ini, [&](QWidget *) {
+        ++chooserOpened;
+        return m_picture;
+    });
+    runModal(dialog, [&] {
+        QTest::mouseClick(dialog.GetDlgItem(IDC_CHOOSE), Qt::LeftButton);
+        const QLabel *preview = dialog.GetDlgItemAs<QLabel>(IDC_PREVIEW);
+        const QImage before = preview->pixmap().toImage();
+        auto *brightness = dialog.GetDlgItemAs<QLineEdit>(IDC_BRIGHTNESS);
+        brightness->setFocus();
+        brightness->selectAll();
+        QTest::keyClicks(brightness, QStringLiteral("100"));
+        QTest::keyClick(brightness, Qt::Key_Return);
+        EXPECT_EQ(chooserOpened, 1) << "Enter opened the file dialog";
+        EXPECT_TRUE(dialog.isVisible());
+        EXPECT_NE(preview->pixmap().toImage(), before) << "the preview did not follow the brightness";
+    });
+    EXPECT_TRUE(recorder.boxes.empty());
+}
+
 // Pictures that cannot be used and numbers out of range: said, and the dialog stays usable.
 TEST_F(LogoSetup, WhatCannotBeUsedIsSaidAndTheDialogGoesOn)
 {
