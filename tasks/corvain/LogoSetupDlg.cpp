@@ -162,7 +162,13 @@ void CLogoSetupDlg::OnChoose()
         return;
     }
     m_picture = std::get<QImage>(loaded);
-    SetDlgItemText(IDC_PICTURE_PATH, QString::fromStdString(path));
+    // A long path loses its middle, not its end, so the file's name shows; the whole path is the
+    // tooltip.
+    const QString whole = QString::fromStdString(path);
+    if (auto *shown = GetDlgItemAs<QLabel>(IDC_PICTURE_PATH)) {
+        shown->setText(shown->fontMetrics().elidedText(whole, Qt::ElideMiddle, shown->width()));
+        shown->setToolTip(whole);
+    }
     OnUpdatePreview();
 }
 

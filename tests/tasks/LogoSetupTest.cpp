@@ -23,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <thread>
 
@@ -99,6 +100,28 @@ TEST_F(LogoSetup, APictureIsShownAsPrintedThenStoredAndItsKeySaved)
     ASSERT_NE(define, std::string::npos);
     EXPECT_EQ(received.substr(define + 16 + 38 * 150), "\x1DIA\x1D(L\x04\x00\x30\x40KC"s)
         << "the whole logo, then only the question in turn and the key list";
+}
+
+// A picture deep in folders: the shown path keeps the file's name and fits its place, and the
+// whole path is the tooltip.
+TEST_F(LogoSetup, ALongPathShowsItsFileName)
+{
+    const std::filesystem::path deep =
+        m_folder.Path() / std::string(60, 'a') / std::string(60, 'b') / std::string(60, 'c') / "shop-logo-final.png";
+    std::filesystem::create_directories(deep.parent_path());
+    std::filesystem::copy_file(m_picture, deep);
+    QString shown;
+    QString tip;
+    bool fits = false;
+    Run(deep.string(), [&](CDialog &dialog) {
+        const QLabel *path = dialog.GetDlgItemAs<QLabel>(IDC_PICTURE_PATH);
+        shown = path->text();
+        tip = path->toolTip();
+        fits = path->fontMetrics().horizontalAdvance(shown) <= path->width();
+    });
+    EXPECT_TRUE(shown.endsWith(QStringLiteral("shop-logo-final.png"))) << shown.toStdString();
+    EXPECT_TRUE(fits) << shown.toStdString();
+    EXPECT_EQ(tip.toStdString(), deep.string());
 }
 
 // Enter in a number field applies the fields (the preview follows the new brightness, at which the
