@@ -184,7 +184,9 @@ private:
         return std::to_string(std::max<long>(1, static_cast<long>(minutes))) + (minutes > 1 ? " minutes" : " minute");
     }
 
-    // A restarting printer answers nothing; it is asked again until the deadline.
+    // A restarting printer answers nothing; it is asked again until the deadline. The link is kept
+    // open through the restart rather than opened anew: a serial line and the simulated USB printer
+    // stay where they were, and a link the restart broke ends as "not confirmed" with its advice.
     std::string AwaitRestart()
     {
         const Deadline deadline = Clock::now() + m_times.restart;
