@@ -90,8 +90,14 @@ TEST_P(PngDecodingTest, FailureIsReportedOnceAndTheDialogStillShows)
     std::size_t boxesBeforeTheDialog = 99;
     bool dialogShown = false;
     QTimer::singleShot(0, [&] {
-        auto *dialog = qobject_cast<CORVIK100SetDlg *>(QApplication::activeModalWidget());
+        // The program's main window, which blocks no other window and so is not modal.
+        CORVIK100SetDlg *dialog = nullptr;
+        for (QWidget *window : QApplication::topLevelWidgets()) {
+            if (auto *launcher = qobject_cast<CORVIK100SetDlg *>(window); launcher && launcher->isVisible())
+                dialog = launcher;
+        }
         ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
         dialogShown = dialog->isVisible();
         boxesBeforeTheDialog = recorder.boxes.size();
         dialog->EndDialog(IDCANCEL);
