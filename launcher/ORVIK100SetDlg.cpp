@@ -5,6 +5,10 @@
 #include "ModuleResources.h"
 #include "TaskCalls.h"
 
+#include <QWidget>
+
+#include <utility>
+
 CORVIK100SetDlg::CORVIK100SetDlg(const TaskEntries &tasks, QWidget *pParent)
     : StyleDialog(kMainDialogTemplate, pParent), m_hIcon(platform::LoadModuleIcon(kLauncherModule, IDR_MAINFRAME)),
       m_tasks(tasks)
@@ -56,6 +60,7 @@ BOOL CORVIK100SetDlg::OnInitDialog()
     m_nTitleImage = IDB_TITLE;
     BuildSkin();
     g_moduleContext.ready = 0;
+    NameTiles();
     return TRUE;
 }
 
@@ -88,12 +93,47 @@ std::array<StyleButton *, 4> CORVIK100SetDlg::LockedTiles()
     return {&m_btnCorvain, &m_btnGrivel, &m_btnTasmer, &m_btnDeltor};
 }
 
+// The tiles' pictures say nothing to a screen reader, and a locked one looks much like the
+// grey artwork: each says the task it starts, and a locked one why it is locked.
+void CORVIK100SetDlg::NameTiles()
+{
+    const std::pair<StyleButton *, const char *> tiles[] = {
+        {&m_btnPortSetup, "Port set-up"},
+        {&m_btnCorvain, "Logo set-up"},
+        {&m_btnGrivel, "User set-up"},
+        {&m_btnDeltor, "Printing a sample"},
+        {&m_btnWicken, "Network configuration"},
+        {&m_btnTasmer, "Firmware download"},
+        {&m_btnExit, "Exit"},
+    };
+    for (const auto &[button, name] : tiles) {
+        if (QWidget *widget = button->GetSafeHwnd()) {
+            widget->setAccessibleName(QString::fromUtf8(name));
+            widget->setToolTip(QString::fromUtf8(name));
+        }
+    }
+    DescribeLocks(false);
+}
+
+void CORVIK100SetDlg::DescribeLocks(bool available)
+{
+    const QString why = available ? QString() : QStringLiteral("Set up the port first");
+    for (StyleButton *button : LockedTiles()) {
+        if (QWidget *widget = button->GetSafeHwnd()) {
+            widget->setAccessibleDescription(why);
+            widget->setToolTip(available ? widget->accessibleName()
+                                         : QStringLiteral("%1\n%2").arg(widget->accessibleName(), why));
+        }
+    }
+}
+
 void CORVIK100SetDlg::SetLockedTilesAvailable(bool available)
 {
     for (StyleButton *button : LockedTiles()) {
         button->SetDisabledLookFlag(available ? FALSE : TRUE);
         button->EnableWindow(available ? TRUE : FALSE);
     }
+    DescribeLocks(available);
 }
 
 void CORVIK100SetDlg::ApplyAvailabilityRule()

@@ -44,6 +44,8 @@ private:
     [[nodiscard]] std::array<StyleButton *, 4> LockedTiles();
     // The look first, then the window, tile by tile.
     void SetLockedTilesAvailable(bool available);
+    void NameTiles();
+    void DescribeLocks(bool available);
     // Locks or unlocks the locked tiles by the record's ready byte.
     void ApplyAvailabilityRule();
     void RunTask(TaskModuleEntryFunction entry, bool takeResult);

@@ -1,5 +1,19 @@
 #include "StyleDialog.h"
 
+#include <QWidget>
+
+namespace {
+// What a skinned button does, for the pointer and for a screen reader: its picture alone says
+// nothing to either.
+void Describe(CWnd &button, const QString &what)
+{
+    if (QWidget *widget = button.GetSafeHwnd()) {
+        widget->setAccessibleName(what);
+        widget->setToolTip(what);
+    }
+}
+} // namespace
+
 StyleDialog::StyleDialog(const DialogTemplate &dialogTemplate, QWidget *pParent) : CDialog(dialogTemplate, pParent)
 {
     MapCommand(IDC_CAPTION_CLOSE, [this] { OnCancel(); });
@@ -31,12 +45,18 @@ BOOL StyleDialog::OnInitDialog()
         SetWindowText(m_strTitle);
     ModifyStyle(WS_MAXIMIZEBOX, 0);
 
-    if (m_captionFlags & CAPTION_CLOSE)
+    if (m_captionFlags & CAPTION_CLOSE) {
         SetImageButtonLooks(m_btnClose, IDB_CAPTION_CLOSE);
-    if (m_captionFlags & CAPTION_MINIMIZE)
+        Describe(m_btnClose, QStringLiteral("Close"));
+    }
+    if (m_captionFlags & CAPTION_MINIMIZE) {
         SetImageButtonLooks(m_btnMinimize, IDB_CAPTION_MINIMIZE);
-    if (m_captionFlags & CAPTION_HELP)
+        Describe(m_btnMinimize, QStringLiteral("Minimise"));
+    }
+    if (m_captionFlags & CAPTION_HELP) {
         SetImageButtonLooks(m_btnHelp, IDB_CAPTION_HELP);
+        Describe(m_btnHelp, QStringLiteral("About"));
+    }
     return TRUE;
 }
 

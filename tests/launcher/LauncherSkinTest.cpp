@@ -1,3 +1,4 @@
+#include "CaptionButtons.h"
 #include "DecodedPictures.h"
 #include "LauncherFixture.h"
 #include "LauncherResources.h"
@@ -122,6 +123,42 @@ TEST_F(LauncherSkinTest, LockedTileIsGreyUntilUnlocked)
     ReturnReady(IDC_BTN_PORT_SETUP, "Harnel", 1);
     EXPECT_FALSE(AllGrey(TileShot(IDC_BTN_CORVAIN))) << "the seaside photograph has colour";
     EXPECT_FALSE(AllGrey(TileShot(IDC_BTN_PORT_SETUP))) << "the blue gear";
+}
+
+// Each tile and caption button says what it does, to the pointer (tooltip) and to a screen reader
+// (accessible name); a locked tile also says why it is locked, until port set-up unlocks it.
+TEST_F(LauncherSkinTest, TilesAndCaptionButtonsSayWhatTheyDoAndWhyTheyAreLocked)
+{
+    const std::pair<int, const char *> named[] = {
+        {IDC_BTN_PORT_SETUP, "Port set-up"},
+        {IDC_BTN_CORVAIN, "Logo set-up"},
+        {IDC_BTN_GRIVEL, "User set-up"},
+        {IDC_BTN_DELTOR, "Printing a sample"},
+        {IDC_BTN_WICKEN, "Network configuration"},
+        {IDC_BTN_TASMER, "Firmware download"},
+        {IDC_BTN_EXIT, "Exit"},
+        {IDC_CAPTION_CLOSE, "Close"},
+        {IDC_CAPTION_MINIMIZE, "Minimise"},
+        {IDC_CAPTION_HELP, "About"},
+    };
+    for (const auto &[id, name] : named) {
+        SCOPED_TRACE(name);
+        ASSERT_NE(Button(id), nullptr);
+        EXPECT_EQ(Button(id)->accessibleName().toStdString(), name);
+        EXPECT_TRUE(Button(id)->toolTip().startsWith(QString::fromUtf8(name))) << Button(id)->toolTip().toStdString();
+    }
+    const QString why = QStringLiteral("Set up the port first");
+    for (const int locked : {IDC_BTN_CORVAIN, IDC_BTN_GRIVEL, IDC_BTN_DELTOR, IDC_BTN_TASMER}) {
+        EXPECT_EQ(Button(locked)->accessibleDescription(), why);
+        EXPECT_TRUE(Button(locked)->toolTip().contains(why));
+    }
+    EXPECT_TRUE(Button(IDC_BTN_PORT_SETUP)->accessibleDescription().isEmpty());
+
+    ReturnReady(IDC_BTN_PORT_SETUP, "Harnel", 1);
+    EXPECT_TRUE(Button(IDC_BTN_CORVAIN)->accessibleDescription().isEmpty());
+    EXPECT_EQ(Button(IDC_BTN_CORVAIN)->toolTip(), QStringLiteral("Logo set-up"));
+    ReturnReady(IDC_BTN_PORT_SETUP, "Harnel", 0);
+    EXPECT_EQ(Button(IDC_BTN_CORVAIN)->accessibleDescription(), why);
 }
 
 // The program paints with the pictures the build decoded: each must be its PNG's picture, and
