@@ -6,10 +6,8 @@
 #include "TemporaryFolder.h"
 
 #include <QApplication>
-#include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
-#include <QLabel>
 #include <QPushButton>
 #include <QTimer>
 
@@ -32,73 +30,6 @@ Library Load(const char *name)
     return {dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL), dlclose};
 }
 
-struct DialogCase {
-    const char *name;
-    const char *library;
-    std::uint8_t ready;
-    const char *press; // "OK" or "Cancel"
-};
-
-struct Seen {
-    QString texts;
-    QString cutOff; // texts that do not fit their label
-    bool checkBox = false;
-};
-
-class TaskLibraryTest : public ::testing::TestWithParam<DialogCase> {};
-
-// A task not built yet shows which it is and the record it got, and returns the record unchanged.
-TEST_P(TaskLibraryTest, ShowsTheRecordAndReturnsItUnchanged)
-{
-    const DialogCase &c = GetParam();
-    const Library library = Load(c.library);
-    ASSERT_NE(library, nullptr) << dlerror();
-    auto entry = reinterpret_cast<TaskModuleEntryFunction>(dlsym(library.get(), "TaskModuleEntry"));
-    ASSERT_NE(entry, nullptr);
-
-    ModuleContext context;
-    context.iniPath = "/srv/shop/Log.ini";
-    context.ready = c.ready;
-    context.valueA = 4242;
-    Seen seen;
-    QTimer::singleShot(0, [&] {
-        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-        if (!dialog)
-            return;
-        for (QLabel *label : dialog->findChildren<QLabel *>()) {
-            seen.texts += label->text() + "\n";
-            // Whole words on as many lines as the label holds; a path without blanks may run on.
-            const QFontMetrics metrics = label->fontMetrics();
-            const bool fits = label->wordWrap() ? metrics.boundingRect(QRect(0, 0, label->width(), 10000),
-                                                                       Qt::TextWordWrap, label->text())
-                                                          .height() <= label->height()
-                                                : metrics.horizontalAdvance(label->text()) <= label->width();
-            if (label->text().contains(QLatin1Char(' ')) && !fits)
-                seen.cutOff += label->text() + "\n";
-        }
-        seen.checkBox = dialog->findChild<QCheckBox *>() != nullptr;
-        for (QPushButton *button : dialog->findChildren<QPushButton *>()) {
-            if (button->text() == QString::fromUtf8(c.press))
-                button->click();
-        }
-    });
-    const ModuleContext returned = entry(ModuleContext(context));
-
-    EXPECT_TRUE(seen.texts.contains(QStringLiteral("/srv/shop/Log.ini"))) << seen.texts.toStdString();
-    EXPECT_TRUE(seen.texts.contains(QStringLiteral("Printer ready: %1").arg(c.ready))) << seen.texts.toStdString();
-    EXPECT_TRUE(seen.texts.contains(QString::fromUtf8(c.library)));
-    EXPECT_TRUE(seen.cutOff.isEmpty()) << "cut off: " << seen.cutOff.toStdString();
-    EXPECT_FALSE(seen.checkBox) << "only port set-up and network configuration tell whether the printer is ready";
-    EXPECT_EQ(returned.ready, c.ready);
-    EXPECT_EQ(returned.iniPath, "/srv/shop/Log.ini");
-    EXPECT_EQ(returned.valueA, 4242u);
-    EXPECT_EQ(context.iniPath.GetRefCount(), 2) << "shared by the caller's record and the returned one only";
-}
-
-INSTANTIATE_TEST_SUITE_P(Tasks, TaskLibraryTest,
-                         ::testing::Values(DialogCase{"UserSetup", "libGrivel.so", 0, "OK"},
-                                           DialogCase{"Firmware", "libTasmer.so", 0, "Cancel"}),
-                         [](const auto &info) { return std::string(info.param.name); });
 // Port set-up from the shipped library, with a printer behind COM2: the machine's ports are
 // listed, the user picks COM2 and presses OK; or presses Cancel with the printer ready before.
 TEST(PortSetupLibrary, SavesAnAnsweringPortAndReturnsReadyOrReturnsTheRecordOnCancel)

@@ -22,6 +22,8 @@ std::string_view UsageText()
            "                        [--dither threshold|floyd-steinberg|atkinson|ordered] [--threshold 1-255]\n"
            "                        [--brightness -100-100] [--contrast -100-100]\n"
            "       printer-cli logo --delete KC [--port WHERE] [--ini FILE]\n"
+           "       printer-cli settings [--port WHERE] [--ini FILE] [--json] [--set KEY=VALUE ...]\n"
+           "       printer-cli firmware FILE [--port WHERE] [--ini FILE] [--yes]\n"
            "       printer-cli --help | --version\n"
            "WHERE: COMn[:BAUD[,FRAME[,HANDSHAKE]]] (as COM3:19200,8N1,rtscts), usb, usb:MODEL or tcp:HOST[:PORT]\n"
            "BAUD: any rate from 1200 to 4000000 (9600 if not given)\n"
@@ -37,6 +39,11 @@ std::string_view UsageText()
            "the older form for printers without stored graphics: it replaces every logo stored that way.\n"
            "logo --delete KC deletes the logo stored under KC. A logo is stored or deleted once the printer\n"
            "confirms it. logos lists the keys of the logos stored and the room left, in bytes.\n"
+           "settings shows the settings the printer keeps, or with --set changes them and reads them back\n"
+           "(printer-cli settings --help lists the keys).\n"
+           "firmware downloads a firmware file to the printer once it is for the printer's model and whole,\n"
+           "after showing the change of version and asking (--yes: without asking); done once the printer\n"
+           "restarted and reports the new version.\n"
            "ports lists each serial device with its COM name (- for none), device, driver, /dev/serial/by-id\n"
            "link, where the name comes from (link, user, machine, classic or none) and present or absent,\n"
            "then the USB printers. --assign gives a serial device a COM name in the user's file\n"
@@ -139,6 +146,38 @@ Command ParseLogo(std::span<const std::string_view> arguments)
     return request;
 }
 
+Command ParseFirmware(std::span<const std::string_view> arguments)
+{
+    FirmwareRequest request;
+    for (std::size_t i = 1; i < arguments.size(); ++i) {
+        const std::string_view argument = arguments[i];
+        const bool hasValue = i + 1 < arguments.size();
+        if (argument == "--port") {
+            if (!hasValue)
+                return UsageError{"--port needs a port description"};
+            auto parsed = ParsePortSpec(arguments[++i]);
+            if (const auto *error = std::get_if<PortSpecError>(&parsed))
+                return UsageError{"--port: " + error->message};
+            request.port = std::get<PortSpec>(std::move(parsed));
+        } else if (argument == "--ini") {
+            if (!hasValue || arguments[i + 1].empty())
+                return UsageError{"--ini needs a file name"};
+            request.iniPath = std::string(arguments[++i]);
+        } else if (argument == "--yes") {
+            request.yes = true;
+        } else if (!argument.starts_with("-") && request.filePath.empty()) {
+            request.filePath = std::string(argument);
+        } else {
+            return UsageError{"unknown argument \"" + std::string(argument) + "\""};
+        }
+    }
+    if (request.filePath.empty())
+        return UsageError{"firmware needs a firmware file"};
+    if (!request.port && !request.iniPath)
+        return UsageError{"firmware needs --port WHERE or --ini FILE"};
+    return request;
+}
+
 // ports [--json] | ports --assign COMn DEVICE [--machine] | ports --unassign COMn [--machine]
 Command ParsePorts(std::span<const std::string_view> arguments)
 {
@@ -203,6 +242,8 @@ Command ParseArguments(std::span<const std::string_view> arguments)
         return ParseLogo(arguments);
     if (name == "ports")
         return ParsePorts(arguments);
+    if (name == "firmware")
+        return ParseFirmware(arguments);
     bool json = false;
     std::optional<PortSpec> port;
     std::optional<std::string> iniPath;

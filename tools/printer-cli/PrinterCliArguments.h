@@ -51,12 +51,20 @@ struct LogoRequest {
     int brightness = 0;
     int contrast = 0;
 };
+// Firmware from `filePath` downloaded to the printer; `yes`: no question before it.
+struct FirmwareRequest {
+    std::string filePath;
+    std::optional<PortSpec> port;
+    std::optional<std::string> iniPath;
+    bool yes = false;
+};
 // Wrong usage: the message names the bad argument.
 struct UsageError {
     std::string message;
 };
 
-using Command = std::variant<HelpRequest, VersionRequest, PortsRequest, AskRequest, LogoRequest, UsageError>;
+using Command =
+    std::variant<HelpRequest, VersionRequest, PortsRequest, AskRequest, LogoRequest, FirmwareRequest, UsageError>;
 
 // Reads the arguments after the program name.
 Command ParseArguments(std::span<const std::string_view> arguments);

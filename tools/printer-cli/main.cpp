@@ -2,6 +2,7 @@
 // printer on one of them says about its status and itself.
 #include "Cancellation.h"
 #include "CliPort.h"
+#include "FirmwareCommand.h"
 #include "InterruptWatch.h"
 #include "LogoCommand.h"
 #include "PortsCommand.h"
@@ -10,6 +11,7 @@
 #include "PrinterQueries.h"
 #include "ProgressBar.h"
 #include "SamplePrint.h"
+#include "SettingsCommand.h"
 #include "TaskSettings.h"
 
 #include <unistd.h>
@@ -129,6 +131,8 @@ int Ask(const printer::cli::AskRequest &request, const printer::Cancellation &ca
 int Run(int argc, char **argv, const printer::Cancellation &cancel)
 {
     const std::vector<std::string_view> arguments(argv + 1, argv + argc);
+    if (!arguments.empty() && arguments.front() == "settings")
+        return printer::cli::RunSettings(std::span(arguments).subspan(1), cancel);
     const printer::cli::Command command = printer::cli::ParseArguments(arguments);
     if (std::holds_alternative<printer::cli::HelpRequest>(command)) {
         std::cout << printer::cli::UsageText();
@@ -146,6 +150,8 @@ int Run(int argc, char **argv, const printer::Cancellation &cancel)
         return printer::cli::RunPorts(*ports);
     if (const auto *logoRequest = std::get_if<printer::cli::LogoRequest>(&command))
         return printer::cli::RunLogo(*logoRequest, cancel);
+    if (const auto *firmwareRequest = std::get_if<printer::cli::FirmwareRequest>(&command))
+        return printer::cli::RunFirmware(*firmwareRequest, cancel);
     return Ask(std::get<printer::cli::AskRequest>(command), cancel);
 }
 

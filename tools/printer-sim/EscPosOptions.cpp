@@ -12,6 +12,8 @@ std::string EscPosUsageText()
            "                          [--nv-memory BYTES] [--nv-write-ms MS]\n"
            "                          [--render FILE.png [--paper 58|80]]\n"
            "                          [--firmware TEXT] [--maker TEXT] [--model TEXT]\n"
+           "                          [--restart-ms MS] [--stall-download-after BYTES]\n"
+           "                          [--state FILE] [--settings-locked]\n"
            "\n"
            "A simulated ESC/POS printer. It answers DLE EOT (real-time status), GS I (firmware,\n"
            "maker, model), GS a (automatic status back) and GS ( L (its logo memory's room and\n"
@@ -37,7 +39,16 @@ std::string EscPosUsageText()
            "  --render FILE    write the receipt as a PNG picture, again after each burst of data:\n"
            "                   text, barcodes, QR codes, raster images and stored graphics, cuts as\n"
            "                   a torn edge\n"
-           "  --paper 58|80    the paper of the picture: 58 mm (384 dots) or 80 mm (576, the default)\n";
+           "  --paper 58|80    the paper of the picture: 58 mm (384 dots) or 80 mm (576, the default)\n"
+           "  --restart-ms MS  after a firmware download it restarts for MS (2000 if not given),\n"
+           "                   answering nothing, then reports the new version (GS I)\n"
+           "  --stall-download-after BYTES\n"
+           "                   stop answering a firmware download once BYTES of it came\n"
+           "  --state FILE     keep the settings of GS ( E (memory switches, paper width, density,\n"
+           "                   speed, code page, serial interface) in FILE across runs; made with the\n"
+           "                   factory's when missing. Ending their set-up mode restarts the printer\n"
+           "                   (--restart-ms). The picture's paper is the width kept there\n"
+           "  --settings-locked  answer GS ( E but keep no change, as a locked printer does\n";
 }
 
 ParsedEscPosCommandLine ParseEscPosCommandLine(const std::vector<std::string_view> &args)
@@ -133,6 +144,25 @@ ParsedEscPosCommandLine ParseEscPosCommandLine(const std::vector<std::string_vie
                 return fail("--paper: \"" + text + "\" is not 58 or 80");
             options.paperDots = text == "58" ? 384 : 576;
             paperGiven = true;
+        } else if (arg == "--restart-ms") {
+            if (!value(text))
+                return fail("--restart-ms needs a number");
+            const auto ms = ParseStrictNumber(text, 600000);
+            if (!ms)
+                return fail("--restart-ms: \"" + text + "\" is not 0 to 600000");
+            options.restart = std::chrono::milliseconds(*ms);
+        } else if (arg == "--stall-download-after") {
+            if (!value(text))
+                return fail("--stall-download-after needs a number of bytes");
+            const auto bytes = ParseStrictNumber(text, 16 * 1024 * 1024);
+            if (!bytes)
+                return fail("--stall-download-after: \"" + text + "\" is not 0 to 16777216");
+            options.stallDownloadAfter = static_cast<std::size_t>(*bytes);
+        } else if (arg == "--state") {
+            if (!value(options.statePath) || options.statePath.empty())
+                return fail("--state needs a file name");
+        } else if (arg == "--settings-locked") {
+            options.settingsLocked = true;
         } else if (arg == "--firmware" || arg == "--maker" || arg == "--model") {
             std::string &field = arg == "--firmware" ? options.identity.firmware
                                  : arg == "--maker"  ? options.identity.maker

@@ -33,6 +33,14 @@ struct EscPosOptions {
     // Where the receipt picture of everything received goes (a PNG file), and its paper's dots.
     std::string renderPath;
     int paperDots = 576;
+    // After a firmware download: how long the printer restarts, answering nothing.
+    std::chrono::milliseconds restart{2000};
+    // A printer that stops answering in the middle of a download, after this many bytes of it.
+    std::optional<std::size_t> stallDownloadAfter;
+    // Where the settings it keeps (GS ( E) outlive the program; empty: the factory's, in memory.
+    std::string statePath;
+    // A printer whose set-up is locked: it answers GS ( E but keeps no change.
+    bool settingsLocked = false;
 };
 
 struct ParsedEscPosCommandLine {

@@ -71,6 +71,17 @@ std::string EscPosPrinter::Receive(std::string_view bytes)
     const std::string_view pending = m_pending;
     std::size_t at = 0;
     while (at < pending.size() && !m_writing) {
+        if (Restarting()) {
+            at = pending.size(); // a restarting printer hears nothing
+            break;
+        }
+        if (m_firmware.Downloading()) {
+            const std::size_t taken = m_firmware.Take(pending.substr(at), out);
+            if (taken == 0 && m_firmware.Downloading())
+                break; // the rest of the block comes with the next bytes
+            at += taken;
+            continue;
+        }
         if (!m_keyList.empty()) {
             const std::uint8_t reply = Byte(pending, at);
             if (reply == kAck || reply == kNak || reply == kCan) {
@@ -96,6 +107,15 @@ std::string EscPosPrinter::EndMemoryWrite()
     return Receive({});
 }
 
+void EscPosPrinter::EndRestart()
+{
+    if (const std::optional<std::string> version = m_firmware.TakeRestart())
+        m_identity.firmware = WithVersion(m_identity.firmware, *version);
+    m_userSetupRestart = false;
+    m_automaticStatus = false;
+    m_pending.clear();
+}
+
 void EscPosPrinter::MemoryWritten()
 {
     m_writing = m_pauseForWrites;
@@ -110,6 +130,13 @@ std::string EscPosPrinter::Command(std::string_view command)
     if (first == kEsc && second == '@') {
         m_automaticStatus = false; // ESC @ puts the printer back to its start settings
         return {};
+    }
+    if (first == kGs && second == '(' && Byte(command, 2) == '~')
+        return m_firmware.Enter(command.substr(5), m_identity.model);
+    if (first == kGs && second == '(' && Byte(command, 2) == 'E') {
+        std::string answer = m_userSetup.Command(command);
+        m_userSetupRestart = m_userSetup.TakeRestart();
+        return DataAnswer(std::move(answer));
     }
     if (first == kGs && second == '(' && Byte(command, 2) == 'L')
         return Graphics(command.substr(5));

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "FirmwareReceiver.h"
 #include "NvMemory.h"
+#include "UserSetupMemory.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -54,6 +56,24 @@ public:
 
     const NvMemory &Memory() const { return m_memory; }
 
+    // A firmware download (GS ( ~): once a whole, checked image came, the printer restarts and
+    // takes nothing meanwhile; EndRestart brings it back with the new version.
+    bool Restarting() const { return m_firmware.RestartDue() || m_userSetupRestart; }
+    void EndRestart();
+    // The host closed the link: a download it left unfinished is given up, with its block cut short.
+    void HostGone()
+    {
+        if (m_firmware.Downloading())
+            m_pending.clear();
+        m_firmware.Abandon();
+    }
+    // A printer that stops answering in the middle of a download, once it took `bytes` of it.
+    void StallFirmwareAfter(std::size_t bytes) { m_firmware = FirmwareReceiver(bytes); }
+    const Identity &CurrentIdentity() const { return m_identity; }
+
+    // The settings it keeps (GS ( E); ending their set-up mode restarts it, as a download does.
+    UserSetupMemory &UserSetup() { return m_userSetup; }
+
 private:
     std::string Command(std::string_view command);
     std::string Answer(std::uint8_t prefix, std::uint8_t command, std::uint8_t n);
@@ -71,6 +91,9 @@ private:
     bool m_pauseForWrites = false;
     bool m_writing = false;
     NvMemory m_memory;
+    FirmwareReceiver m_firmware;
+    UserSetupMemory m_userSetup;
+    bool m_userSetupRestart = false;
     // The key list's blocks while the host has yet to acknowledge the one sent last.
     std::vector<std::string> m_keyList;
     std::size_t m_keyListSent = 0;

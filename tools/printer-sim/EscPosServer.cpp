@@ -51,13 +51,21 @@ public:
           m_printer(options.state, options.identity, options.answers, options.nvMemory)
     {
         m_printer.PauseForMemoryWrites(options.nvWrite.count() > 0);
+        // The picture's paper is the printer's own once it keeps one; --paper is its first.
+        m_printer.UserSetup() = UserSetupMemory(options.paperDots == 384 ? 58 : 80);
+        m_printer.UserSetup().Lock(options.settingsLocked);
+        if (!options.statePath.empty() && !m_printer.UserSetup().UseStateFile(options.statePath, m_stateError))
+            std::fprintf(stderr, "printer-sim: %s\n", m_stateError.c_str());
+        if (options.stallDownloadAfter)
+            m_printer.StallFirmwareAfter(*options.stallDownloadAfter);
         if (!options.logPath.empty())
             m_log.open(options.logPath, std::ios::binary | std::ios::app);
         if (!options.renderPath.empty())
-            m_renderer = std::make_unique<ReceiptRenderer>(options.paperDots);
+            m_renderer = std::make_unique<ReceiptRenderer>(m_printer.UserSetup().PaperMm() == 58 ? 384 : 576);
     }
 
     bool LogOpen() const { return m_options.logPath.empty() || m_log.is_open(); }
+    bool StateRead() const { return m_stateError.empty(); }
 
     // The blank roll, so a bad --render path shows at the start.
     bool PictureWritable() { return !m_renderer || SavePicture(false); }
@@ -66,6 +74,7 @@ public:
     Served Serve(int stream, bool socket)
     {
         const Served served = ServeUntilDone(stream, socket);
+        m_printer.HostGone();
         if (m_unsaved)
             SavePicture();
         return served;
@@ -87,6 +96,7 @@ private:
                 m_options.baud > 0 ? std::clamp<std::size_t>(m_options.baud / 200, 1, sizeof buffer) : sizeof buffer;
             const ssize_t n = RetryOnInterrupt([&] { return ::read(stream, buffer, wanted); });
             if (n < 0 && errno == EIO && !socket) {
+                m_printer.HostGone(); // nobody has the terminal end open
                 if (platform::posix::WaitFor(m_stopFd, POLLIN, Clock::now() + kNobodyThereInterval).revents != 0)
                     return Served::Stopped;
                 continue;
@@ -124,10 +134,36 @@ private:
                 answer = m_printer.EndMemoryWrite();
                 PrintEvent("memory written");
             }
+            if (m_printer.Restarting() && !Restart(stream))
+                return Served::Stopped;
             // The picture is written after the answer, once a burst of data ends.
             if (m_unsaved && (platform::posix::WaitFor(stream, POLLIN, Clock::now()).revents & POLLIN) == 0)
                 SavePicture();
         }
+    }
+
+    // A restarting printer reads what comes and drops it; false when the program stops meanwhile.
+    bool Restart(int stream)
+    {
+        PrintEvent("restarting for " + std::to_string(m_options.restart.count()) + " ms");
+        const auto end = Clock::now() + m_options.restart;
+        for (;;) {
+            pollfd fds[2] = {{stream, POLLIN, 0}, {m_stopFd, POLLIN, 0}};
+            platform::posix::PollUntil(fds, end);
+            if (fds[1].revents != 0)
+                return false;
+            if (Clock::now() >= end)
+                break;
+            char dropped[4096];
+            if ((fds[0].revents & POLLIN) != 0 && ::read(stream, dropped, sizeof dropped) > 0)
+                continue;
+            // A host that went away, a terminal nobody holds: only the wait is left.
+            if (fds[0].revents != 0)
+                platform::posix::WaitFor(m_stopFd, POLLIN, std::min(end, Clock::now() + kNobodyThereInterval));
+        }
+        m_printer.EndRestart();
+        PrintEvent("restarted firmware=" + m_printer.CurrentIdentity().firmware);
+        return true;
     }
 
     // Sends `answer` (if any) after the --slow-ms wait; how serving ends when the host went away
@@ -181,6 +217,7 @@ private:
     EscPosPrinter m_printer;
     std::ofstream m_log;
     std::unique_ptr<ReceiptRenderer> m_renderer; // with --render
+    std::string m_stateError;                    // --state could not be read or written
     bool m_unsaved = false;
 };
 
@@ -292,7 +329,7 @@ int RunEscPos(const EscPosOptions &options, int stopFd)
         std::fprintf(stderr, "printer-sim: cannot write the log %s\n", options.logPath.c_str());
         return 1;
     }
-    if (!session.PictureWritable())
+    if (!session.PictureWritable() || !session.StateRead())
         return 1;
     return options.tcpPort ? ServeTcp(options, stopFd, session) : ServePty(options, session);
 }

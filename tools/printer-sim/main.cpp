@@ -2,6 +2,7 @@
 // ESC/POS printer on TCP or a pseudo-terminal, for tests and demonstrations. One line per event
 // on standard output.
 #include "EscPosServer.h"
+#include "MakeFirmware.h"
 #include "PollUntil.h"
 #include "SettingsText.h"
 #include "SimOptions.h"
@@ -169,6 +170,8 @@ int main(int argc, char **argv)
         const std::vector<std::string_view> args(argv + 1, argv + argc);
         if (!args.empty() && args.front() == "escpos")
             return RunEscPosCommand({args.begin() + 1, args.end()});
+        if (!args.empty() && args.front() == "make-firmware")
+            return printersim::RunMakeFirmware({args.begin() + 1, args.end()});
         const printersim::ParsedCommandLine parsed = printersim::ParseCommandLine(args);
         if (parsed.help) {
             std::fputs(printersim::UsageText().c_str(), stdout);
