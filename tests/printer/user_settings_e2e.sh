@@ -1,6 +1,6 @@
 #!/bin/bash
 # The settings a printer keeps, read and changed by printer-cli settings against printer-sim: over
-# TCP and a COM port, kept in printer-sim's state file across runs, and with printers that refuse,
+# TCP, a COM port and USB, kept in printer-sim's state file across runs, and with printers that refuse,
 # say nothing, answer slowly, stop in the middle or are cancelled while they restart.
 #   user_settings_e2e.sh BIN_DIR
 set -euo pipefail
@@ -147,4 +147,11 @@ expect "read at the new line" "38400" "$("$bin/printer-cli" settings --ini "$wor
 # Without a settings file people are told where the printer listens now.
 "$bin/printer-cli" settings --port COM4:38400,8E1 --set baud=9600 > /dev/null 2> "$work/err"
 grep -q "now listens at COM4:9600,8E1,none: run port set-up" "$work/err" || fail "notice: $(cat "$work/err")"
+# A USB printer: the same settings through the USB link, the change confirmed by reading back.
+mkdir "$work/usb"
+export NABREL_DEVICE_DIR=$work/usb
+start_sim --usb "$work/usb" --model ORVIK-100 --restart-ms 200
+out=$("$bin/printer-cli" settings --port usb --set density=3 2> "$work/err") || fail "over USB: $(cat "$work/err")"
+expect "density over USB" "density	3	took	0" "$out"
+expect "read back over USB" "3" "$(setting usb density)"
 echo "user settings e2e: all passed"
