@@ -2,6 +2,9 @@
 
 #include "PrinterQueries.h"
 
+#include <algorithm>
+#include <chrono>
+
 namespace printer {
 
 SamplePrintResult PrintSample(Connection &connection, const SampleOptions &options, const SendProgress &progress)
@@ -19,7 +22,11 @@ SamplePrintResult PrintSample(Connection &connection, const SampleOptions &optio
     }
     SendInPieces(connection, *receipt, progress);
     result.printed = true;
-    result.after = QueryStatus(connection);
+    // The status request goes out behind the receipt, which may still be on its way down a slow
+    // serial line (a driver takes kilobytes at once): its answer may take as long as the receipt.
+    const auto lineTime = std::chrono::duration_cast<std::chrono::milliseconds>(SendDeadline(receipt->size()) -
+                                                                                platform::posix::Clock::now());
+    result.after = QueryStatus(connection, std::max(kAnswerTime, lineTime));
     return result;
 }
 

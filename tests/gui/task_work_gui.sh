@@ -106,7 +106,9 @@ cuts=$(od -An -tx1 -v "$GUI_DIR/received" | tr -d ' \n' | grep -o 1d564200 | wc 
 [ "$cuts" -eq 1 ] || gui_fail "a double-click on Print printed $cuts receipts"
 
 # A printer that stops reading in the middle of the receipt: the dialog lets the port go within a
-# second of Cancel.
+# second of Cancel. At 2400 baud the rest of the receipt takes seconds to go out, so the stop comes
+# before its end even on a busy machine.
+start_printer --baud 2400
 before=$(stat -c %s "$GUI_DIR/received")
 # shellcheck disable=SC2046
 gui_click "$task" $(px 43 104)
