@@ -290,7 +290,7 @@ Bytes AskSerial(int a)
 
 bool IsModeEntered(std::string_view answer)
 {
-    return answer == std::string_view("\x37\x20\x00", 3);
+    return answer.size() == 3 && answer[0] == kHeader && answer[1] == kModeAnswer && answer[2] == '\0';
 }
 
 std::optional<std::string> MemorySwitchAnswer(std::string_view answer)
