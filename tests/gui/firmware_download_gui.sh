@@ -32,13 +32,8 @@ gui_on_fail() {
 }
 trap '[ -z "$SIM_PID" ] || kill "$SIM_PID" 2>/dev/null; gui_cleanup' EXIT
 
-port_held() {
-    local fd
-    for fd in /proc/"$LAUNCHER_PID"/fd/*; do
-        [ "$(readlink "$fd" 2>/dev/null)" = "$PTY" ] && return 0
-    done
-    return 1
-}
+# Whether the launcher has printer-sim's terminal open.
+port_held() { gui_holds "$LAUNCHER_PID" "$PTY"; }
 answered() { grep -q '^answered' "$GUI_DIR/sim.out" && ! port_held; }
 
 # Chooses the firmware file with Choose...; the printer is then asked what it has.

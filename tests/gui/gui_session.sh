@@ -10,6 +10,7 @@
 #   gui_wait_gone ID [SECONDS]       wait until the window is unmapped or destroyed
 #   gui_managed ID                   the window manager lists the window as one it manages
 #   gui_wait_exit PID [SECONDS]      wait for a background job to end; sets GUI_STATUS
+#   gui_holds PID PATH               the process has the file PATH open (a printer's terminal)
 #   gui_click ID X Y [BUTTON]        move the pointer to (X, Y) in the window and click
 #   gui_popup ID X Y                 right-click there and wait for the menu that opens
 #   gui_key ID KEY...                give the window the focus and press the keys
@@ -172,6 +173,14 @@ gui_wait_exit() {
     fi
     wait "$pid"
     GUI_STATUS=$?
+}
+
+gui_holds() {
+    local fd
+    for fd in /proc/"$1"/fd/*; do
+        [ "$(readlink "$fd" 2>/dev/null)" = "$2" ] && return 0
+    done
+    return 1
 }
 
 gui_click() {

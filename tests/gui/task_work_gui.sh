@@ -31,7 +31,7 @@ gui_on_fail() {
 trap '[ -z "$SIM_PID" ] || { kill -CONT "$SIM_PID"; kill "$SIM_PID"; } 2>/dev/null; gui_cleanup' EXIT
 
 # Whether the launcher (its task library) has the printer's port open now.
-port_held() { ls -l "/proc/$LAUNCHER_PID/fd" 2>/dev/null | grep -q -- "-> $PTY\$"; }
+port_held() { gui_holds "$LAUNCHER_PID" "$PTY"; }
 
 (cd "$work" && exec "$BIN/Trevane") >"$GUI_DIR/trevane.log" 2>&1 &
 LAUNCHER_PID=$!

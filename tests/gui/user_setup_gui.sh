@@ -32,13 +32,8 @@ gui_on_fail() {
 }
 trap '[ -z "$SIM_PID" ] || { kill -CONT "$SIM_PID"; kill "$SIM_PID"; } 2>/dev/null; gui_cleanup' EXIT
 
-port_held() {
-    local fd
-    for fd in /proc/"$LAUNCHER_PID"/fd/*; do
-        [ "$(readlink "$fd" 2>/dev/null)" = "$PTY" ] && return 0
-    done
-    return 1
-}
+# Whether the launcher has printer-sim's terminal open.
+port_held() { gui_holds "$LAUNCHER_PID" "$PTY"; }
 # At least $1 restarts, the printer asked again after the last, and the port let go: the work ended.
 restarted_and_let_go() {
     awk -v want="$1" '/^restarted/ { n++; asked = 0 } /^answered/ { asked = 1 } END { exit !(n >= want && asked) }' \
