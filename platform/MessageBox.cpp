@@ -3,10 +3,10 @@
 #include "StandardTranslations.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QMessageBox>
 #include <QScreen>
 #include <QShowEvent>
-#include <QStyle>
 
 #include <algorithm>
 #include <utility>
@@ -28,22 +28,6 @@ QMessageBox::Icon iconFor(UINT type)
         return QMessageBox::Information;
     default:
         return QMessageBox::NoIcon;
-    }
-}
-
-QStyle::StandardPixmap kindIcon(UINT type)
-{
-    switch (type & 0xF0) {
-    case MB_ICONERROR:
-        return QStyle::SP_MessageBoxCritical;
-    case MB_ICONQUESTION:
-        return QStyle::SP_MessageBoxQuestion;
-    case MB_ICONWARNING:
-        return QStyle::SP_MessageBoxWarning;
-    case MB_ICONINFORMATION:
-        return QStyle::SP_MessageBoxInformation;
-    default:
-        return QStyle::SP_CustomBase; // none
     }
 }
 
@@ -102,8 +86,8 @@ int ShowMessageBox(const MessageBoxRequest &request, QWidget *parent)
     box.setTextFormat(Qt::PlainText);
     // The window manager shows the box's kind too (error, question, warning, information), not
     // the program's own icon.
-    if (const QStyle::StandardPixmap kind = kindIcon(request.type); kind != QStyle::SP_CustomBase)
-        box.setWindowIcon(box.style()->standardIcon(kind, nullptr, &box));
+    if (box.icon() != QMessageBox::NoIcon)
+        box.setWindowIcon(QIcon(box.iconPixmap()));
     if ((request.type & 0xF) == MB_YESNO) {
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
         box.setDefaultButton(QMessageBox::Yes);
