@@ -96,6 +96,9 @@ ShellTarget ClassifyShellTarget(const std::string &text)
     std::error_code error;
     if (std::filesystem::is_directory(text, error))
         return ShellTarget::Folder;
+    // A device, a pipe or a socket is no document: xdg-open would hand it to some program anyway.
+    if (std::filesystem::is_regular_file(text, error))
+        return ShellTarget::File;
     return ShellTarget::Refused;
 }
 
@@ -106,7 +109,8 @@ bool ShellOpen(const std::string &text)
     case ShellTarget::WebAddress:
         argv.push_back(text);
         break;
-    case ShellTarget::Folder: {
+    case ShellTarget::Folder:
+    case ShellTarget::File: {
         std::error_code error;
         const auto absolute = std::filesystem::absolute(text, error);
         if (error)
