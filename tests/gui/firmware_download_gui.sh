@@ -3,24 +3,34 @@
 # printer-sim behind COM1: opened from its tile (1005) after port set-up, a file chosen in the file
 # dialog, the download confirmed in its box, and printer-sim restarted with the new version; then a
 # download cancelled in the middle leaves the printer's firmware as it was.
-# Usage: firmware_download_gui.sh BIN_DIR
+# With usb, the same against printer-sim as a USB printer, the port saved before as usb.
+# Usage: firmware_download_gui.sh BIN_DIR [com|usb]
 set -u
-BIN=${1:?usage: firmware_download_gui.sh BIN_DIR}
+BIN=${1:?usage: firmware_download_gui.sh BIN_DIR [com|usb]}
+LINK=${2:-com}
 . "$(dirname "$0")/gui_session.sh"
 . "$(dirname "$0")/launcher_tiles.sh"
 
 export LC_ALL=C
 gui_start
 work="$GUI_DIR/shop"
-mkdir -p "$work" "$GUI_DIR/com" "$GUI_DIR/no-usb"
-export BRANDEL_DEVICE_DIR="$GUI_DIR/com" NABREL_DEVICE_DIR="$GUI_DIR/no-usb"
+mkdir -p "$work" "$GUI_DIR/com" "$GUI_DIR/usb"
+export BRANDEL_DEVICE_DIR="$GUI_DIR/com" NABREL_DEVICE_DIR="$GUI_DIR/usb"
+case $LINK in
+com) SIM_LINK=(--link "$GUI_DIR/com/COM1") CLI_PORT=COM1 ;;
+usb)
+    SIM_LINK=(--usb "$GUI_DIR/usb") CLI_PORT=usb
+    printf '[Port]\nSpec=usb\n' >"$work/Log.ini"
+    ;;
+*) gui_fail "no such link: $LINK" ;;
+esac
 "$BIN/printer-sim" make-firmware --model ORVIK-100 --version 1.11 --size 60000 "$GUI_DIR/new.fw" >/dev/null ||
     gui_fail "make-firmware failed"
 
 SIM_PID=
 start_printer() {
     [ -z "$SIM_PID" ] || { kill "$SIM_PID" && wait "$SIM_PID"; } 2>/dev/null
-    "$BIN/printer-sim" escpos --pty --link "$GUI_DIR/com/COM1" --model ORVIK-100 --firmware "1.04 ESC/POS" \
+    "$BIN/printer-sim" escpos --pty "${SIM_LINK[@]}" --model ORVIK-100 --firmware "1.04 ESC/POS" \
         --restart-ms 500 "$@" >"$GUI_DIR/sim.out" 2>&1 &
     SIM_PID=$!
     gui_until 5 grep -q listening "$GUI_DIR/sim.out" || gui_fail "printer-sim did not start: $(cat "$GUI_DIR/sim.out")"
@@ -101,7 +111,7 @@ gui_click "$task" $((w - 45)) $((h - 26))
 gui_until 5 eval '! port_held' || gui_fail "the port is still held after Cancel"
 grep -q '^restarting' "$GUI_DIR/sim.out" && gui_fail "a cancelled download restarted the printer"
 # What was on its way when Cancel came reaches the slow line first; then it answers as before.
-firmware_is() { [ "$("$BIN/printer-cli" id --port COM1 2>/dev/null | cut -f2)" = "$1" ]; }
+firmware_is() { [ "$("$BIN/printer-cli" id --port "$CLI_PORT" 2>/dev/null | cut -f2)" = "$1" ]; }
 gui_until 10 firmware_is "1.04 ESC/POS" || gui_fail "the firmware changed after Cancel"
 
 gui_key "$task" Escape

@@ -3,23 +3,34 @@
 # behind COM1: opened from its tile after port set-up, Read shows what the printer keeps, a density
 # changed and written is what printer-sim keeps afterwards (and nothing else is written); a printer
 # that stops answering while it restarts is let go within a second of Cancel.
-# Usage: user_setup_gui.sh BIN_DIR
+# With usb, the same against printer-sim as a USB printer, the port saved before as usb.
+# Usage: user_setup_gui.sh BIN_DIR [com|usb]
 set -u
-BIN=${1:?usage: user_setup_gui.sh BIN_DIR}
+BIN=${1:?usage: user_setup_gui.sh BIN_DIR [com|usb]}
+LINK=${2:-com}
 . "$(dirname "$0")/gui_session.sh"
 . "$(dirname "$0")/launcher_tiles.sh"
 
 export LC_ALL=C
 gui_start
 work="$GUI_DIR/shop"
-mkdir -p "$work" "$GUI_DIR/com" "$GUI_DIR/no-usb"
-export BRANDEL_DEVICE_DIR="$GUI_DIR/com" NABREL_DEVICE_DIR="$GUI_DIR/no-usb"
+mkdir -p "$work" "$GUI_DIR/com" "$GUI_DIR/usb"
+export BRANDEL_DEVICE_DIR="$GUI_DIR/com" NABREL_DEVICE_DIR="$GUI_DIR/usb"
+case $LINK in
+com) SIM_LINK=(--link "$GUI_DIR/com/COM1") ;;
+usb)
+    # The USB link opens only a model of the family.
+    SIM_LINK=(--usb "$GUI_DIR/usb" --model ORVIK-100)
+    printf '[Port]\nSpec=usb\n' >"$work/Log.ini"
+    ;;
+*) gui_fail "no such link: $LINK" ;;
+esac
 
 SIM_PID=
 start_printer() {
     [ -z "$SIM_PID" ] || { kill -CONT "$SIM_PID"; kill "$SIM_PID" && wait "$SIM_PID"; } 2>/dev/null
     : >"$GUI_DIR/received"
-    "$BIN/printer-sim" escpos --pty --link "$GUI_DIR/com/COM1" --log "$GUI_DIR/received" \
+    "$BIN/printer-sim" escpos --pty "${SIM_LINK[@]}" --log "$GUI_DIR/received" \
         --state "$GUI_DIR/state" "$@" >"$GUI_DIR/sim.out" 2>&1 &
     SIM_PID=$!
     gui_until 5 grep -q listening "$GUI_DIR/sim.out" || gui_fail "printer-sim did not start: $(cat "$GUI_DIR/sim.out")"
