@@ -1,0 +1,686 @@
+#include "ReceiptDrawer.h"
+
+#include "CommandFrames.h"
+#include "Paper.h"
+#include "Symbols.h"
+
+#include <QFont>
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QImage>
+#include <QPainter>
+
+#include <algorithm>
+#include <map>
+#include <optional>
+
+namespace printersim {
+namespace {
+
+constexpr unsigned char kHt = 0x09;
+constexpr unsigned char kLf = 0x0A;
+
+// About 5 m of paper at 8 dots per mm; a longer session keeps its newest part.
+constexpr int kMaxRows = 40000;
+// The widest paper there is a picture of.
+constexpr std::size_t kPaperMaxDots = 576;
+// The usual 1/6 inch line spacing in this printer's dots, as after ESC 2.
+constexpr int kDefaultLineSpacing = 30;
+// The torn edge a cut leaves: a zig-zag this many dots high, one tooth every kTooth dots.
+constexpr int kTearHeight = 12;
+constexpr int kTooth = 24;
+
+// Font A is a 12 x 24 dot cell, font B 9 x 17, as on the usual 80 mm printer.
+struct CellSize {
+    int width;
+    int height;
+};
+constexpr CellSize kFontA{12, 24};
+constexpr CellSize kFontB{9, 17};
+
+const char *const kMonoFont = "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf";
+const char *const kMonoBoldFont = "/usr/share/fonts/truetype/dejavu/DejaVuSansMono-Bold.ttf";
+
+unsigned Byte(std::string_view in, std::size_t at)
+{
+    return static_cast<unsigned char>(in[at]);
+}
+
+// The monospaced family, loaded from its file when font configuration does not know it.
+QString MonoFamily()
+{
+    const QString family = QStringLiteral("DejaVu Sans Mono");
+    if (QFontDatabase::families().contains(family))
+        return family;
+    QFontDatabase::addApplicationFont(QString::fromLatin1(kMonoBoldFont));
+    const QStringList loaded =
+        QFontDatabase::applicationFontFamilies(QFontDatabase::addApplicationFont(QString::fromLatin1(kMonoFont)));
+    return loaded.isEmpty() ? family : loaded.first();
+}
+
+struct Cell {
+    QChar character;
+    bool fontB = false;
+    int widthTimes = 1;
+    int heightTimes = 1;
+    bool bold = false;
+    bool reverse = false;
+    int underline = 0; // dots, 0 to 2
+
+    CellSize Base() const { return fontB ? kFontB : kFontA; }
+    int Width() const { return Base().width * widthTimes; }
+    int Height() const { return Base().height * heightTimes; }
+};
+
+} // namespace
+
+class ReceiptDrawer::Impl {
+public:
+    Impl(int paperDots, Log log) : m_log(std::move(log)), m_paper(paperDots, kMaxRows), m_family(MonoFamily())
+    {
+        Reset();
+    }
+
+    void Draw(const EscPosCommand &command)
+    {
+        if (command.kind == EscPosCommand::Kind::Text) {
+            for (const char byte : command.bytes)
+                AddCharacter(static_cast<unsigned char>(byte));
+        } else if (command.kind != EscPosCommand::Kind::Unknown) {
+            Step(command.bytes);
+        }
+    }
+
+    const Paper &PaperRoll() const { return m_paper; }
+    int CodePage() const { return m_codePage; }
+    int Cuts() const { return m_cuts; }
+
+private:
+    void Reset()
+    {
+        m_line.clear();
+        m_lineWidth = 0;
+        m_style = Cell{};
+        m_align = 0;
+        m_lineAlign = 0;
+        m_lineSpacing = kDefaultLineSpacing;
+        m_codePage = 0;
+        m_barHeight = 162;
+        m_barModule = 3;
+        m_hriPosition = 0;
+        m_qrModule = 3;
+        m_qrCorrection = QrCorrection::L;
+        m_qrData.clear();
+        m_buffered.reset(); // ESC @ empties the print buffer; stored graphics stay
+    }
+
+    // Carries out one whole command or control byte.
+    void Step(std::string_view in)
+    {
+        const unsigned first = Byte(in, 0);
+        switch (first) {
+        case kLf:
+            PrintLine(m_lineSpacing);
+            break;
+        case kHt:
+            Tab();
+            break;
+        case kEsc:
+            Esc(in);
+            break;
+        case kGs:
+            Gs(in);
+            break;
+        case kFs:
+            Fs(in);
+            break;
+        default:
+            break; // other control codes, and the real-time requests, print nothing
+        }
+    }
+
+    void Esc(std::string_view in)
+    {
+        if (in.size() < 2)
+            return; // not known: the ESC alone
+        const unsigned command = Byte(in, 1);
+        if (command == '@')
+            Reset();
+        else if (command == '2')
+            m_lineSpacing = kDefaultLineSpacing;
+        else if (in.size() == 3)
+            EscWithArgument(command, Byte(in, 2));
+    }
+
+    void EscWithArgument(unsigned command, unsigned n)
+    {
+        switch (command) {
+        case '!':
+            m_style.fontB = (n & 0x01) != 0;
+            m_style.bold = (n & 0x08) != 0;
+            m_style.heightTimes = (n & 0x10) != 0 ? 2 : 1;
+            m_style.widthTimes = (n & 0x20) != 0 ? 2 : 1;
+            m_style.underline = (n & 0x80) != 0 ? 1 : 0;
+            break;
+        case 'E':
+        case 'G': // double-strike prints like emphasis
+            m_style.bold = (n & 1) != 0;
+            break;
+        case '-':
+            if (n <= 2 || (n >= '0' && n <= '2'))
+                m_style.underline = static_cast<int>(n % 48);
+            break;
+        case 'M':
+            if (n <= 1 || n == '0' || n == '1')
+                m_style.fontB = (n & 1) != 0;
+            break;
+        case 'a':
+            if (n <= 2 || (n >= '0' && n <= '2')) {
+                m_align = static_cast<int>(n % 48);
+                if (m_line.empty())
+                    m_lineAlign = m_align;
+            }
+            break;
+        case 't':
+            m_codePage = static_cast<int>(n);
+            break;
+        case '3':
+            m_lineSpacing = static_cast<int>(n);
+            break;
+        case 'd':
+            PrintLine(static_cast<int>(n) * m_lineSpacing);
+            break;
+        case 'J':
+            PrintLine(static_cast<int>(n));
+            break;
+        default:
+            break; // accepted, not drawn
+        }
+    }
+
+    void Gs(std::string_view in)
+    {
+        if (in.size() < 2)
+            return; // not known: the GS alone
+        const unsigned command = Byte(in, 1);
+        switch (command) {
+        case 'V':
+            Cut(in);
+            break;
+        case 'k':
+            Barcode(in);
+            break;
+        case '(':
+            GsParenthesis(in);
+            break;
+        case 'v':
+            Raster(in);
+            break;
+        case '8': // the long form of GS ( L and GS ( k: a four-byte length
+            if (in.size() >= 7 && Byte(in, 2) == 'L')
+                GraphicsFunction(in.substr(7));
+            break;
+        default:
+            if (in.size() == 3)
+                GsWithArgument(command, Byte(in, 2));
+            break;
+        }
+    }
+
+    void GsWithArgument(unsigned command, unsigned n)
+    {
+        switch (command) {
+        case '!':
+            m_style.widthTimes = static_cast<int>((n >> 4) & 7) + 1;
+            m_style.heightTimes = static_cast<int>(n & 7) + 1;
+            break;
+        case 'B':
+            m_style.reverse = (n & 1) != 0;
+            break;
+        case 'h':
+            if (n >= 1)
+                m_barHeight = static_cast<int>(n);
+            break;
+        case 'w': // 2 to 6 documented; 1 accepted as the narrowest a head can print
+            if (n >= 1 && n <= 6)
+                m_barModule = static_cast<int>(n);
+            break;
+        case 'H':
+            if (n <= 3 || (n >= '0' && n <= '3'))
+                m_hriPosition = static_cast<int>(n % 48);
+            break;
+        default:
+            break; // status and identity questions, and settings that draw nothing
+        }
+    }
+
+    void Fs(std::string_view in)
+    {
+        if (in.size() == 4 && Byte(in, 1) == 'p')
+            PrintBitImage(Byte(in, 2), Byte(in, 3));
+        else if (in.size() >= 3 && Byte(in, 1) == 'q')
+            DefineBitImages(in);
+    }
+
+    void GsParenthesis(std::string_view in)
+    {
+        if (in.size() < 5)
+            return;
+        if (Byte(in, 2) == 'k' && in.size() >= 7 && Byte(in, 5) == 49)
+            QrFunction(Byte(in, 6), in.substr(7));
+        if (Byte(in, 2) == 'L')
+            GraphicsFunction(in.substr(5));
+    }
+
+    // GS ( L and GS 8 L, from m fn on: monochrome raster graphics kept in the print buffer
+    // (fn 112, printed by fn 50), in non-volatile memory (fn 67, printed by fn 69, deleted by fn
+    // 65 and 66) or as download graphics (fn 83, printed by fn 85), under two key bytes.
+    void GraphicsFunction(std::string_view p)
+    {
+        if (p.size() < 2)
+            return;
+        const unsigned function = Byte(p, 1);
+        const auto size = [&](std::size_t at) { return static_cast<int>(Byte(p, at) + 256 * Byte(p, at + 1)); };
+        switch (function) {
+        case 112: // a bx by c xL xH yL yH data
+            if (p.size() >= 10 && Byte(p, 2) == 48)
+                m_buffered = MakeGraphic(size(6), size(8), p.substr(10), Scale(Byte(p, 3)), Scale(Byte(p, 4)));
+            break;
+        case 50:
+            if (m_buffered)
+                PrintGraphic(*m_buffered, m_buffered->xTimes, m_buffered->yTimes);
+            m_buffered.reset();
+            break;
+        case 67:
+        case 83: // a kc1 kc2 b xL xH yL yH c data: the first colour is the one a one-colour head prints
+            if (p.size() >= 11 && Byte(p, 2) == 48) {
+                if (auto graphic = MakeGraphic(size(6), size(8), p.substr(11), 1, 1))
+                    m_graphics[GraphicKey(function == 67, Byte(p, 3), Byte(p, 4))] = std::move(*graphic);
+            }
+            break;
+        case 69:
+        case 85: // kc1 kc2 x y
+            if (p.size() >= 6) {
+                const auto found = m_graphics.find(GraphicKey(function == 69, Byte(p, 2), Byte(p, 3)));
+                if (found != m_graphics.end())
+                    PrintGraphic(found->second, Scale(Byte(p, 4)), Scale(Byte(p, 5)));
+            }
+            break;
+        case 65: // all non-volatile graphics
+            std::erase_if(m_graphics, [](const auto &entry) { return entry.first >= 0x10000; });
+            break;
+        case 66:
+            if (p.size() >= 4)
+                m_graphics.erase(GraphicKey(true, Byte(p, 2), Byte(p, 3)));
+            break;
+        default:
+            break; // capacity and key list questions: answers this printer does not give
+        }
+    }
+
+    struct Graphic {
+        int width = 0;
+        int height = 0;
+        std::string bits; // rows of (width + 7) / 8 bytes, the high bit leftmost
+        int xTimes = 1;
+        int yTimes = 1;
+    };
+
+    // FS q n [xL xH yL yH d...]n, whole: the older non-volatile bit images, x * 8 dots wide and
+    // y * 8 high, each column y bytes from the top; all replaced at once.
+    void DefineBitImages(std::string_view in)
+    {
+        const unsigned count = Byte(in, 2);
+        std::vector<Graphic> images;
+        std::size_t at = 3;
+        for (unsigned i = 0; i < count && at + 4 <= in.size(); ++i) {
+            const std::size_t bytesWide = Byte(in, at) + 256 * std::size_t{Byte(in, at + 1)};
+            const std::size_t bytesHigh = Byte(in, at + 2) + 256 * std::size_t{Byte(in, at + 3)};
+            const std::size_t length = bytesWide * bytesHigh * 8;
+            images.push_back(ColumnsToRows(in.substr(at + 4, length), bytesWide, bytesHigh));
+            at += 4 + length;
+        }
+        if (count > 0)
+            m_bitImages = std::move(images);
+    }
+
+    static Graphic ColumnsToRows(std::string_view columns, std::size_t bytesWide, std::size_t bytesHigh)
+    {
+        Graphic image;
+        // Only what a paper can show is kept.
+        const std::size_t width = std::min<std::size_t>(bytesWide * 8, kPaperMaxDots);
+        const std::size_t height = std::min<std::size_t>(bytesHigh * 8, kMaxRows);
+        image.width = static_cast<int>(width);
+        image.height = static_cast<int>(height);
+        const std::size_t rowBytes = (width + 7) / 8;
+        image.bits.assign(rowBytes * height, '\0');
+        for (std::size_t x = 0; x < width; ++x) {
+            for (std::size_t y = 0; y < height; ++y) {
+                if ((Byte(columns, x * bytesHigh + y / 8) & (0x80u >> (y % 8))) != 0)
+                    image.bits[y * rowBytes + x / 8] = static_cast<char>(
+                        static_cast<unsigned char>(image.bits[y * rowBytes + x / 8]) | (0x80u >> (x % 8)));
+            }
+        }
+        return image;
+    }
+
+    // FS p n m: bit image n (from 1), m bit 0 doubling the width and bit 1 the height.
+    void PrintBitImage(unsigned number, unsigned mode)
+    {
+        if (number == 0 || number > m_bitImages.size())
+            return;
+        mode %= 48;
+        PrintGraphic(m_bitImages[number - 1], (mode & 1) != 0 ? 2 : 1, (mode & 2) != 0 ? 2 : 1);
+    }
+
+    static int Scale(unsigned n) { return n == 2 || n == 50 ? 2 : 1; }
+
+    static unsigned GraphicKey(bool nonVolatile, unsigned key1, unsigned key2)
+    {
+        return (nonVolatile ? 0x10000u : 0u) | key1 << 8 | key2;
+    }
+
+    static std::optional<Graphic> MakeGraphic(int width, int height, std::string_view data, int xTimes, int yTimes)
+    {
+        const std::size_t bytes = static_cast<std::size_t>((width + 7) / 8) * static_cast<std::size_t>(height);
+        if (width <= 0 || height <= 0 || data.size() < bytes)
+            return std::nullopt;
+        return Graphic{width, height, std::string(data.substr(0, bytes)), xTimes, yTimes};
+    }
+
+    void PrintGraphic(const Graphic &graphic, int xTimes, int yTimes)
+    {
+        PrintRaster(graphic.bits, static_cast<std::size_t>((graphic.width + 7) / 8),
+                    static_cast<std::size_t>(graphic.height), xTimes, yTimes);
+    }
+
+    void QrFunction(unsigned function, std::string_view parameters)
+    {
+        switch (function) {
+        case 67:
+            if (!parameters.empty() && Byte(parameters, 0) >= 1 && Byte(parameters, 0) <= 16)
+                m_qrModule = static_cast<int>(Byte(parameters, 0));
+            break;
+        case 69:
+            if (!parameters.empty() && Byte(parameters, 0) >= 48 && Byte(parameters, 0) <= 51)
+                m_qrCorrection = static_cast<QrCorrection>(Byte(parameters, 0) - 48);
+            break;
+        case 80:
+            if (!parameters.empty())
+                m_qrData.assign(parameters.substr(1)); // after m (48)
+            break;
+        case 81:
+            PrintQr();
+            break;
+        default:
+            break; // the model (65): libqrencode makes model 2, which every reader takes
+        }
+    }
+
+    void Cut(std::string_view in)
+    {
+        if (in.size() < 3)
+            return;
+        const unsigned mode = Byte(in, 2);
+        const bool withFeed = in.size() == 4;
+        if (!withFeed && mode != 0 && mode != 1 && mode != 48 && mode != 49)
+            return;
+        FlushLine();
+        if (withFeed)
+            m_paper.Feed(static_cast<int>(Byte(in, 3)));
+        // The paper torn across: a zig-zag over the whole width.
+        for (int x = 0; x < m_paper.Width(); ++x)
+            m_paper.Fill(x, std::abs(x % kTooth - kTooth / 2), 1, 2, Paper::kInk);
+        m_paper.Feed(kTearHeight + 2 + kFontA.height);
+        ++m_cuts;
+    }
+
+    // GS k m, whole: data ended by NUL (m 0 to 6; a field too long to be one comes as GS k m
+    // alone) or counted (m 65 to 79).
+    void Barcode(std::string_view in)
+    {
+        if (in.size() < 4)
+            return;
+        const unsigned form = Byte(in, 2);
+        if (form <= 6)
+            PrintBarcode(static_cast<int>(form) + 65, in.substr(3, in.size() - 4));
+        else
+            PrintBarcode(static_cast<int>(form), in.substr(4));
+    }
+
+    void Raster(std::string_view in)
+    {
+        if (in.size() < 8)
+            return; // GS v with another function
+        const unsigned mode = Byte(in, 3) % 48;
+        const std::size_t bytesWide = Byte(in, 4) + 256 * std::size_t{Byte(in, 5)};
+        const std::size_t rows = Byte(in, 6) + 256 * std::size_t{Byte(in, 7)};
+        PrintRaster(in.substr(8), bytesWide, rows, (mode & 1) != 0 ? 2 : 1, (mode & 2) != 0 ? 2 : 1);
+    }
+
+    void AddCharacter(unsigned byte)
+    {
+        Cell cell = m_style;
+        // Every code page shares printable ASCII; above it this draws the Latin-1 character.
+        cell.character = QChar(static_cast<char16_t>(byte));
+        if (m_lineWidth + cell.Width() > m_paper.Width() && !m_line.empty())
+            PrintLine(m_lineSpacing);
+        if (m_line.empty())
+            m_lineAlign = m_align;
+        m_line.push_back(cell);
+        m_lineWidth += cell.Width();
+    }
+
+    // Spaces up to the next stop, every 8 columns of font A; none past the end of the line, so a
+    // tab never starts a new one.
+    void Tab()
+    {
+        const int every = 8 * kFontA.width;
+        const int stop = (m_lineWidth / every + 1) * every;
+        if (stop > m_paper.Width())
+            return;
+        while (m_lineWidth < stop && m_lineWidth + m_style.Width() <= m_paper.Width())
+            AddCharacter(' ');
+    }
+
+    int AlignedX(int width, int align) const
+    {
+        const int room = std::max(m_paper.Width() - width, 0);
+        return align == 1 ? room / 2 : align == 2 ? room : 0;
+    }
+
+    // Prints the line being composed and moves the paper on by `feed` dots, or the line's height
+    // when that is more.
+    void PrintLine(int feed)
+    {
+        int height = 0;
+        for (const Cell &cell : m_line)
+            height = std::max(height, cell.Height());
+        if (!m_line.empty())
+            DrawCells(m_line, AlignedX(m_lineWidth, m_lineAlign), height);
+        m_paper.Feed(std::max(feed, height));
+        m_line.clear();
+        m_lineWidth = 0;
+        m_lineAlign = m_align;
+    }
+
+    void FlushLine()
+    {
+        if (!m_line.empty())
+            PrintLine(m_lineSpacing);
+    }
+
+    // Draws cells side by side from `x`, their bottoms on one line `height` dots down.
+    void DrawCells(const std::vector<Cell> &cells, int x, int height)
+    {
+        int width = 0;
+        for (const Cell &cell : cells)
+            width += cell.Width();
+        QImage image(width, height, QImage::Format_Grayscale8);
+        image.fill(Qt::white);
+        {
+            QPainter painter(&image);
+            int left = 0;
+            for (const Cell &cell : cells) {
+                const CellSize base = cell.Base();
+                const int top = height - cell.Height();
+                if (cell.reverse)
+                    painter.fillRect(left, top, cell.Width(), cell.Height(), Qt::black);
+                const QColor ink = cell.reverse ? Qt::white : Qt::black;
+                painter.save();
+                painter.translate(left, top);
+                painter.scale(cell.widthTimes, cell.heightTimes);
+                const QFont font = Font(cell);
+                painter.setFont(font);
+                painter.setPen(ink);
+                painter.drawText(QPointF(0, QFontMetrics(font).ascent()), QString(cell.character));
+                if (cell.underline > 0)
+                    painter.fillRect(0, base.height - cell.underline, base.width, cell.underline, ink);
+                painter.restore();
+                left += cell.Width();
+            }
+        }
+        m_paper.Copy(x, 0, width, height, image.constBits(), static_cast<std::size_t>(image.bytesPerLine()));
+    }
+
+    QFont Font(const Cell &cell) const
+    {
+        QFont font(m_family);
+        // The family's advance is 0.6 em: these pixel sizes fill the 12- and 9-dot cells.
+        font.setPixelSize(cell.fontB ? 15 : 20);
+        font.setBold(cell.bold);
+        // A thermal head prints a dot or none: no grey edges.
+        font.setStyleStrategy(QFont::NoAntialias);
+        return font;
+    }
+
+    void PrintBarcode(int symbology, std::string_view field)
+    {
+        // A printer takes GS k only at the start of a line; text before it is printed first here
+        // rather than losing the barcode.
+        FlushLine();
+        const std::string text = symbology == 73 ? Code128Text(field) : std::string(field);
+        const auto bars = EncodeBarcode(symbology, text);
+        if (!bars)
+            return;
+        const int width = static_cast<int>(bars->size()) * m_barModule;
+        if (width > m_paper.Width())
+            return; // a printer prints no barcode that does not fit
+        const int x = AlignedX(width, m_lineAlign);
+        if (m_hriPosition == 1 || m_hriPosition == 3)
+            PrintHri(text, x, width);
+        for (std::size_t i = 0; i < bars->size(); ++i) {
+            if ((*bars)[i])
+                m_paper.Fill(x + static_cast<int>(i) * m_barModule, 0, m_barModule, m_barHeight, Paper::kInk);
+        }
+        m_paper.Feed(m_barHeight);
+        if (m_hriPosition == 2 || m_hriPosition == 3)
+            PrintHri(text, x, width);
+    }
+
+    // The human-readable text of a barcode, in font A, centred on it.
+    void PrintHri(const std::string &text, int barX, int barWidth)
+    {
+        std::vector<Cell> cells;
+        for (const char c : text) {
+            Cell cell;
+            cell.character = QChar(static_cast<char16_t>(static_cast<unsigned char>(c)));
+            cells.push_back(cell);
+        }
+        const int width = static_cast<int>(cells.size()) * kFontA.width;
+        if (cells.empty() || width > m_paper.Width())
+            return;
+        DrawCells(cells, std::clamp(barX + (barWidth - width) / 2, 0, m_paper.Width() - width), kFontA.height);
+        m_paper.Feed(kFontA.height);
+    }
+
+    void PrintQr()
+    {
+        FlushLine();
+        const auto symbol = EncodeQr(m_qrData, m_qrCorrection);
+        if (!symbol)
+            return;
+        const int size = symbol->width * m_qrModule;
+        if (size > m_paper.Width())
+            return; // as a printer, no symbol that does not fit
+        const int x = AlignedX(size, m_lineAlign);
+        for (int row = 0; row < symbol->width; ++row) {
+            for (int column = 0; column < symbol->width; ++column) {
+                if (symbol->dark[static_cast<std::size_t>(row * symbol->width + column)])
+                    m_paper.Fill(x + column * m_qrModule, row * m_qrModule, m_qrModule, m_qrModule, Paper::kInk);
+            }
+        }
+        m_paper.Feed(size);
+    }
+
+    void PrintRaster(std::string_view bits, std::size_t bytesWide, std::size_t rows, int xTimes, int yTimes)
+    {
+        FlushLine();
+        // Only what fits on the paper is drawn.
+        const int width = static_cast<int>(std::min<std::size_t>(bytesWide * 8 * static_cast<std::size_t>(xTimes),
+                                                                 static_cast<std::size_t>(m_paper.Width())));
+        const int height = static_cast<int>(std::min<std::size_t>(rows * static_cast<std::size_t>(yTimes), kMaxRows));
+        if (width == 0 || height == 0)
+            return;
+        std::vector<std::uint8_t> dots(static_cast<std::size_t>(width) * static_cast<std::size_t>(height),
+                                       Paper::kBlank);
+        for (int y = 0; y < height; ++y) {
+            const std::size_t row = static_cast<std::size_t>(y / yTimes) * bytesWide;
+            for (int x = 0; x < width; ++x) {
+                const auto bit = static_cast<std::size_t>(x / xTimes);
+                if ((Byte(bits, row + bit / 8) & (0x80u >> (bit % 8))) != 0)
+                    dots[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)] =
+                        Paper::kInk;
+            }
+        }
+        m_paper.Copy(AlignedX(width, m_lineAlign), 0, width, height, dots.data(), static_cast<std::size_t>(width));
+        m_paper.Feed(height);
+    }
+
+    Log m_log;
+    Paper m_paper;
+    QString m_family;
+    std::vector<Cell> m_line;
+    int m_lineWidth = 0;
+    Cell m_style;
+    int m_align = 0;
+    int m_lineAlign = 0; // taken when a line starts, as ESC a acts only there
+    int m_lineSpacing = kDefaultLineSpacing;
+    int m_codePage = 0;
+    int m_cuts = 0;
+    int m_barHeight = 162;
+    int m_barModule = 3;
+    int m_hriPosition = 0;
+    int m_qrModule = 3;
+    QrCorrection m_qrCorrection = QrCorrection::L;
+    std::string m_qrData;
+    std::optional<Graphic> m_buffered;
+    std::map<unsigned, Graphic> m_graphics; // by GraphicKey
+    std::vector<Graphic> m_bitImages;       // FS q's, numbered from 1
+};
+
+ReceiptDrawer::ReceiptDrawer(int paperDots, Log log) : m_impl(std::make_unique<Impl>(paperDots, std::move(log))) {}
+
+ReceiptDrawer::~ReceiptDrawer() = default;
+
+void ReceiptDrawer::Draw(const EscPosCommand &command)
+{
+    m_impl->Draw(command);
+}
+
+const Paper &ReceiptDrawer::PaperRoll() const
+{
+    return m_impl->PaperRoll();
+}
+
+int ReceiptDrawer::CodePage() const
+{
+    return m_impl->CodePage();
+}
+
+int ReceiptDrawer::Cuts() const
+{
+    return m_impl->Cuts();
+}
+
+} // namespace printersim
