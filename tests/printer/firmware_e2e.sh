@@ -5,39 +5,13 @@
 #   firmware_e2e.sh BIN_DIR
 set -euo pipefail
 bin=$1
-work=$(mktemp -d)
-sim_pid=
-cli_pid=
-cleanup() {
-    [ -z "$cli_pid" ] || kill "$cli_pid" 2>/dev/null || true
-    [ -n "$sim_pid" ] && kill "$sim_pid" 2>/dev/null && wait "$sim_pid" 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
-mkdir "$work/no-serial" "$work/ports" "$work/usb" "$work/no-usb"
-export BRANDEL_SYS_TTY_DIR=$work/no-serial BRANDEL_BY_ID_DIR=$work/no-serial BRANDEL_DEVICE_DIR=$work/ports
-export XDG_CONFIG_HOME=$work/config PRINTER_SETUP_MACHINE_PORTS=$work/machine-ports
-export NABREL_DEVICE_DIR=$work/no-usb
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
-start_sim() {
-    [ -n "$sim_pid" ] && kill "$sim_pid" 2>/dev/null && wait "$sim_pid" 2>/dev/null
-    : > "$work/sim.out"
-    "$bin/printer-sim" escpos --model ORVIK-100 --firmware "1.04 ESC/POS" --restart-ms 700 "$@" \
-        > "$work/sim.out" 2> "$work/sim.err" &
-    sim_pid=$!
-    for _ in $(seq 100); do
-        grep -q '^listening' "$work/sim.out" && return 0
-        kill -0 "$sim_pid" 2>/dev/null || fail "printer-sim ended: $(cat "$work/sim.err")"
-        sleep 0.05
-    done
-    fail "printer-sim did not start"
-}
+. "$(dirname "$0")/sim_session.sh"
+SIM_ARGS=(--model ORVIK-100 --firmware "1.04 ESC/POS" --restart-ms 700)
+mkdir "$work/ports" "$work/usb" "$work/no-usb"
+export BRANDEL_DEVICE_DIR=$work/ports NABREL_DEVICE_DIR=$work/no-usb
 tcp() {
     start_sim --tcp 0 "$@"
-    port="tcp:127.0.0.1:$(sed -n 's/^listening tcp=127.0.0.1:\([0-9]*\)$/\1/p' "$work/sim.out")"
+    port=$(tcp_spec)
 }
 version_of() { "$bin/printer-cli" id --port "$1" | cut -f2; }
 # Runs printer-cli firmware; its exit status in `status`, its standard error in $work/err.

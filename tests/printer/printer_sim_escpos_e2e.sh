@@ -5,54 +5,13 @@
 #   printer_sim_escpos_e2e.sh BIN_DIR
 set -euo pipefail
 bin=$1
-work=$(mktemp -d)
-sim_pid=
-cli_pid=
-cleanup() {
-    [ -z "$cli_pid" ] || kill "$cli_pid" 2>/dev/null || true
-    # A printer-sim stopped by a case below takes its SIGTERM only once it runs again.
-    [ -z "$sim_pid" ] || kill -CONT "$sim_pid" 2>/dev/null || true
-    [ -n "$sim_pid" ] && kill "$sim_pid" 2>/dev/null && wait "$sim_pid" 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
-# The machine's own serial devices and COM assignments stay out of the listings below.
-mkdir "$work/no-serial"
-export BRANDEL_SYS_TTY_DIR=$work/no-serial BRANDEL_BY_ID_DIR=$work/no-serial
-export XDG_CONFIG_HOME=$work/config PRINTER_SETUP_MACHINE_PORTS=$work/machine-ports
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
-
-# Starts printer-sim escpos with the arguments and waits for its first line.
-start_sim() {
-    [ -n "$sim_pid" ] && kill "$sim_pid" 2>/dev/null && wait "$sim_pid" 2>/dev/null
-    : > "$work/sim.out"
-    "$bin/printer-sim" escpos "$@" > "$work/sim.out" 2> "$work/sim.err" &
-    sim_pid=$!
-    for _ in $(seq 100); do
-        grep -q '^listening' "$work/sim.out" && return 0
-        kill -0 "$sim_pid" 2>/dev/null || fail "printer-sim ended: $(cat "$work/sim.err")"
-        sleep 0.05
-    done
-    fail "printer-sim did not start"
-}
-
-tcp_port() {
-    sed -n 's/^listening tcp=127.0.0.1:\([0-9]*\)$/\1/p' "$work/sim.out"
-}
-
-expect() {
-    local what=$1 expected=$2 actual=$3
-    [ "$actual" = "$expected" ] || fail "$what: expected [$expected], got [$actual]"
-}
+. "$(dirname "$0")/sim_session.sh"
 
 # States, over TCP.
 while IFS='|' read -r options line; do
     # shellcheck disable=SC2086
     start_sim --tcp 0 $options
-    port="tcp:127.0.0.1:$(tcp_port)"
+    port=$(tcp_spec)
     expect "status with [$options]" "$port	$line" "$("$bin/printer-cli" status --port "$port")"
 done <<'CASES'
 |online	no	no	no	no
@@ -66,7 +25,7 @@ CASES
 # key changes or adds those lines only, and every other byte stays (comments, CRLF, order, keys
 # with spaces, ';', quotes, backslashes, bytes that are not UTF-8).
 start_sim --tcp 0
-port="tcp:127.0.0.1:$(tcp_port)"
+port=$(tcp_spec)
 shared() {
     printf '; kept by the shop\r\n[Shop]\r\nShop Name=Caf\xc3\xa9 "Le Coin"; open 8-18\r\n'
     printf 'Path=C:\\shop\\logo.bmp\r\nRaw=\xff\xfe\r\n\r\n[Port]\r\nSpec=%s\r\n; after the port\r\n[Zeta]\r\nA=1\r\n' "$1"
@@ -81,21 +40,21 @@ cmp -s "$work/Shared.ini" <(shared "$port"; printf '[Paper]\r\nWidth=58\r\n[Logo
 
 # Identity and the log of every byte received.
 start_sim --tcp 0 --firmware 3.1 --maker "Sim Works" --model R-58 --log "$work/received"
-port="tcp:127.0.0.1:$(tcp_port)"
+port=$(tcp_spec)
 expect "id" "$port	3.1	Sim Works	R-58" "$("$bin/printer-cli" id --port "$port")"
 expect "log" "1d49411d49421d4943" "$(od -An -tx1 "$work/received" | tr -d ' \n')"
 
 # A printer that keeps quiet, answers garbage, or answers slowly.
 start_sim --tcp 0 --no-answer
-port="tcp:127.0.0.1:$(tcp_port)"
+port=$(tcp_spec)
 if "$bin/printer-cli" status --port "$port" 2> "$work/err"; then fail "a quiet printer answered"; fi
 grep -q "does not answer the status request" "$work/err" || fail "quiet: $(cat "$work/err")"
 start_sim --tcp 0 --garbage
-port="tcp:127.0.0.1:$(tcp_port)"
+port=$(tcp_spec)
 if "$bin/printer-cli" id --port "$port" 2> "$work/err"; then fail "garbage was taken"; fi
 grep -q "answer is not a text" "$work/err" || fail "garbage: $(cat "$work/err")"
 start_sim --tcp 0 --slow-ms 200
-port="tcp:127.0.0.1:$(tcp_port)"
+port=$(tcp_spec)
 expect "slow" "$port	online	no	no	no	no" "$("$bin/printer-cli" status --port "$port")"
 
 # The receipt picture: written at the start (blank), then after each burst of data; the QR code in
@@ -167,7 +126,7 @@ sim_pid=
 # older bit image, which the sample then prints (its height rounded up to 152 dots, one more row).
 picture_height() { file "$1" | sed -n 's/.*PNG image data, [0-9]* x \([0-9]*\).*/\1/p'; }
 start_sim --tcp 0 --nv-memory 10000 --render "$work/older.png" --paper 58
-port="tcp:127.0.0.1:$(tcp_port)"
+port=$(tcp_spec)
 logo=$(dirname "$0")/../../resources/trevane/png/152.png
 expect "no logos yet" "$port		10000" "$("$bin/printer-cli" logos --port "$port")"
 expect "a logo that fits" "$port	stored	L1	384x151" \
@@ -188,7 +147,7 @@ expect "the bit image on the receipt" "$(($(picture_height "$work/sample.png") +
 # stored (and kept in the settings file beside the port and the paper), then deleted, each once the
 # printer confirmed it; nothing is sent to it while it writes but the question it answers in turn.
 start_sim --tcp 0 --nv-write-ms 3000 --log "$work/busy.log"
-port="tcp:127.0.0.1:$(tcp_port)"
+port=$(tcp_spec)
 expect "stored on a busy printer" "$port	stored	B1	28x11" \
     "$("$bin/printer-cli" logo "$logo" --port "$port" --ini "$work/Busy.ini" --key B1 --paper 58)"
 grep -q '^writing its memory for 3000 ms$' "$work/sim.out" || fail "the printer was not busy: $(cat "$work/sim.out")"

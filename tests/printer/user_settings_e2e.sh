@@ -5,41 +5,9 @@
 #   user_settings_e2e.sh BIN_DIR
 set -euo pipefail
 bin=$1
-work=$(mktemp -d)
-sim_pid=
-cli_pid=
-cleanup() {
-    [ -z "$cli_pid" ] || kill "$cli_pid" 2>/dev/null || true
-    [ -z "$sim_pid" ] || kill -CONT "$sim_pid" 2>/dev/null || true
-    [ -n "$sim_pid" ] && kill "$sim_pid" 2>/dev/null && wait "$sim_pid" 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
-mkdir "$work/no-serial" "$work/ports"
-export BRANDEL_SYS_TTY_DIR=$work/no-serial BRANDEL_BY_ID_DIR=$work/no-serial BRANDEL_DEVICE_DIR=$work/ports
-export XDG_CONFIG_HOME=$work/config PRINTER_SETUP_MACHINE_PORTS=$work/machine-ports
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
-expect() {
-    local what=$1 expected=$2 actual=$3
-    [ "$actual" = "$expected" ] || fail "$what: expected [$expected], got [$actual]"
-}
-start_sim() {
-    [ -n "$sim_pid" ] && kill "$sim_pid" 2>/dev/null && wait "$sim_pid" 2>/dev/null
-    "$bin/printer-sim" escpos "$@" > "$work/sim.out" 2> "$work/sim.err" &
-    sim_pid=$!
-    for _ in $(seq 100); do
-        grep -q '^listening' "$work/sim.out" && return 0
-        kill -0 "$sim_pid" 2>/dev/null || fail "printer-sim ended: $(cat "$work/sim.err")"
-        sleep 0.05
-    done
-    fail "printer-sim did not start"
-}
-tcp_port() {
-    echo "tcp:127.0.0.1:$(sed -n 's/^listening tcp=127.0.0.1:\([0-9]*\)$/\1/p' "$work/sim.out")"
-}
+. "$(dirname "$0")/sim_session.sh"
+mkdir "$work/ports"
+export BRANDEL_DEVICE_DIR=$work/ports
 # One setting as printer-cli settings shows it.
 setting() {
     "$bin/printer-cli" settings --port "$1" | sed -n "s/^$2\t//p"
@@ -47,7 +15,7 @@ setting() {
 
 # A fresh printer, changed, and the change outlives printer-sim through its state file.
 start_sim --tcp 0 --state "$work/state" --restart-ms 200
-port=$(tcp_port)
+port=$(tcp_spec)
 expect "factory settings" "paper-width	80 density	0 speed	5 code-page	0 auto-cut	off buzzer	off baud	9600 frame	8N1 handshake	dtr-dsr msw2	00000000" \
     "$("$bin/printer-cli" settings --port "$port" | grep -v '^msw[13-8]' | paste -sd' ')"
 expect "changed" "paper-width	58	took	80
@@ -64,7 +32,7 @@ expect "raw switch after auto-cut" "00000100" "$(setting "$port" msw2)"
 expect "a whole switch" "msw2	10000001	took	00000100" \
     "$("$bin/printer-cli" settings --port "$port" --set msw2=10000001)"
 start_sim --tcp 0 --state "$work/state" --restart-ms 200
-port=$(tcp_port)
+port=$(tcp_spec)
 expect "kept across runs" '{"port":"'"$port"'","settings":{"paper-width":"58","density":"-6","speed":"5","code-page":"16","auto-cut":"off","buzzer":"off","baud":"9600","frame":"7E1","handshake":"xon-xoff","msw1":"00000000","msw2":"10000001","msw3":"00000000","msw4":"00000000","msw5":"00000000","msw6":"00000000","msw7":"00000000","msw8":"00000000"}}' \
     "$("$bin/printer-cli" settings --port "$port" --json)"
 grep -q '^value3=2$' "$work/state" || fail "state file: $(cat "$work/state")"
@@ -83,7 +51,7 @@ expect "bytes after wrong usage" "$heard" "$(grep -c '^received' "$work/sim.out"
 
 # A printer that keeps no change: nothing is reported as set.
 start_sim --tcp 0 --settings-locked --restart-ms 100
-port=$(tcp_port)
+port=$(tcp_spec)
 status=0
 out=$("$bin/printer-cli" settings --port "$port" --set density=3 --set speed=5 2> "$work/err") || status=$?
 expect "locked: exit" 1 "$status"
@@ -93,18 +61,18 @@ expect "locked: said" "printer-cli: density: not taken, the printer still holds 
 
 # A printer that says nothing, one that answers slowly.
 start_sim --tcp 0 --no-answer
-port=$(tcp_port)
+port=$(tcp_spec)
 status=0
 "$bin/printer-cli" settings --port "$port" --set density=3 > /dev/null 2> "$work/err" || status=$?
 expect "silent: exit" 1 "$status"
 grep -q "does not answer the user set-up command.*nothing was changed" "$work/err" || fail "silent: $(cat "$work/err")"
 start_sim --tcp 0 --slow-ms 150 --restart-ms 300
-port=$(tcp_port)
+port=$(tcp_spec)
 expect "slow printer" "speed	9	took	5" "$("$bin/printer-cli" settings --port "$port" --set speed=9)"
 
 # A printer that stops answering while it is read (SIGSTOP): a sentence, not a hang.
 start_sim --tcp 0 --slow-ms 100
-port=$(tcp_port)
+port=$(tcp_spec)
 "$bin/printer-cli" settings --port "$port" --set density=2 > /dev/null 2> "$work/err" &
 cli_pid=$!
 sleep 0.6
@@ -118,7 +86,7 @@ grep -q "stopped answering when asked for its .*; nothing was changed" "$work/er
 
 # Ctrl+C while the printer restarts: what was sent is said, nothing is reported as set.
 start_sim --tcp 0 --restart-ms 10000
-port=$(tcp_port)
+port=$(tcp_spec)
 set -m
 "$bin/printer-cli" settings --port "$port" --set paper-width=58 > "$work/out" 2> "$work/err" &
 cli_pid=$!
