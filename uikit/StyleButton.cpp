@@ -124,6 +124,8 @@ QImage StyleButton::Render()
         return image;
     m_background.Paint(image, image.rect());
     LookStyleRef(CurrentLook()).Paint(image, image.rect());
+    if (m_focusCue.Shown(GetSafeHwnd()))
+        uikit::DrawFocusMark(image, image.rect());
     return image;
 }
 
@@ -157,6 +159,11 @@ bool StyleButton::eventFilter(QObject *watched, QEvent *event)
         }
         return false;
     }
+    case QEvent::FocusIn:
+    case QEvent::FocusOut:
+        m_focusCue.Note(event);
+        widget->update();
+        return false;
     case QEvent::MouseButtonDblClick: {
         // The second click of a double click is a click like the first.
         const auto *mouse = static_cast<QMouseEvent *>(event);

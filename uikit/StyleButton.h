@@ -11,8 +11,10 @@
 // set (whatever the window's enabled state), else the pressed look while pressed, the hot look
 // while the pointer is over the button, the normal look otherwise. Painting starts from the
 // dialog's surface under the button, so transparent parts show the dialog's background.
-// The button never erases its background, and a double click counts as a click.
+// The button never erases its background, and a double click counts as a click. While it has a
+// focus that came from the keyboard, the focus mark (FocusMark.h) lies over whatever look shows.
 
+#include "FocusMark.h"
 #include "Style.h"
 
 #include "Controls.h"
@@ -44,7 +46,8 @@ public:
     [[nodiscard]] const Style &LookStyle(Look look) const;
     [[nodiscard]] const Style &BackgroundLook() const { return m_background; }
 
-    // What the button shows now: its rectangle of the dialog's surface with the two looks over it.
+    // What the button shows now: its rectangle of the dialog's surface with the two looks over it,
+    // and the focus mark while it shows.
     [[nodiscard]] QImage Render();
 
 protected:
@@ -62,4 +65,5 @@ private:
     Style m_disabled;
     bool m_disabledLook = false;
     bool m_pointerOver = false;
+    uikit::FocusCue m_focusCue;
 };
