@@ -111,6 +111,13 @@ bool IpAddressControl::IsBlank() const
     return GetAddress(fields) == 0;
 }
 
+void IpAddressControl::SetAccessibleNames(const QString &name)
+{
+    setAccessibleName(name);
+    for (std::size_t i = 0; i < m_fields.size(); ++i)
+        m_fields[i]->setAccessibleName(QStringLiteral("%1, part %2 of %3").arg(name).arg(i + 1).arg(m_fields.size()));
+}
+
 void IpAddressControl::ClearAddress()
 {
     for (QLineEdit *field : m_fields)
@@ -127,6 +134,10 @@ LinkControl::LinkControl(QWidget *parent) : QLabel(parent)
 void LinkControl::SetMarkup(const QString &markup)
 {
     m_markup = markup;
+    if (accessibleName().isEmpty() || accessibleName() == m_nameFromMarkup) {
+        m_nameFromMarkup = QString(markup).remove(QStringLiteral("<a>")).remove(QStringLiteral("</a>"));
+        setAccessibleName(m_nameFromMarkup);
+    }
     QString html = markup.toHtmlEscaped();
     html.replace(QStringLiteral("&lt;a&gt;"), QStringLiteral("<a href=\"#\">"));
     html.replace(QStringLiteral("&lt;/a&gt;"), QStringLiteral("</a>"));

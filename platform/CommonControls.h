@@ -48,6 +48,9 @@ public:
     [[nodiscard]] bool IsBlank() const;
     void ClearAddress();
     [[nodiscard]] QLineEdit *Field(int index) const { return m_fields.at(static_cast<std::size_t>(index)); }
+    // Names the control and each of its fields ("IP, part 1 of 4"): the focus lands on a field,
+    // whose name alone is what a screen reader reads then.
+    void SetAccessibleNames(const QString &name);
 
 private:
     std::array<QLineEdit *, 4> m_fields{};
@@ -59,6 +62,7 @@ public:
     explicit LinkControl(QWidget *parent = nullptr);
 
     // Text with "<a>...</a>" markup around the part that acts as the link.
+    // The link is named by its text without the markup, unless a name was given otherwise.
     void SetMarkup(const QString &markup);
     [[nodiscard]] QString Markup() const { return m_markup; }
 
@@ -67,4 +71,5 @@ signals:
 
 private:
     QString m_markup;
+    QString m_nameFromMarkup;
 };

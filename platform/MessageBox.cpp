@@ -84,6 +84,8 @@ int ShowMessageBox(const MessageBoxRequest &request, QWidget *parent)
 
     OwnedMessageBox box(iconFor(request.type), request.caption, request.text, parent ? parent->window() : nullptr);
     box.setTextFormat(Qt::PlainText);
+    // A screen reader reads the box's title with its description: the message itself.
+    box.setAccessibleDescription(request.text);
     // The window manager shows the box's kind too (error, question, warning, information), not
     // the program's own icon.
     if (box.icon() != QMessageBox::NoIcon)
