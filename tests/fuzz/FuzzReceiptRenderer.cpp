@@ -1,11 +1,13 @@
 // Feeds arbitrary bytes, as a host sends them to the printer, to the receipt picture, and checks
-// that the picture is whole and does not depend on how the bytes were split into reads.
+// that the picture and the log are whole and do not depend on how the bytes were split into reads.
 #include "ReceiptRenderer.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 #include <string_view>
+#include <vector>
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
@@ -25,9 +27,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const std::string_view bytes(reinterpret_cast<const char *>(data) + 1, size - 1);
     const std::size_t split = bytes.empty() ? 0 : data[0] % bytes.size();
 
+    // The lines about unknown commands, with their offsets, must not depend on the split either.
+    std::vector<std::string> wholeLog;
+    std::vector<std::string> partsLog;
     printersim::ReceiptRenderer whole(paper);
+    whole.SetLog([&wholeLog](const std::string &line) { wholeLog.push_back(line); });
     whole.Feed(bytes);
     printersim::ReceiptRenderer parts(paper);
+    parts.SetLog([&partsLog](const std::string &line) { partsLog.push_back(line); });
     parts.Feed(bytes.substr(0, split));
     parts.Feed(bytes.substr(split));
 
@@ -35,7 +42,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     if (picture.width != paper ||
         picture.dots.size() != static_cast<std::size_t>(picture.width) * static_cast<std::size_t>(picture.height))
         std::abort();
-    if (parts.Picture().dots != picture.dots || parts.Cuts() != whole.Cuts())
+    if (parts.Picture().dots != picture.dots || parts.Cuts() != whole.Cuts() || partsLog != wholeLog ||
+        parts.CodePage() != whole.CodePage())
         std::abort();
     return 0;
 }

@@ -11,6 +11,7 @@
 #include <initializer_list>
 #include <memory>
 #include <string>
+#include <vector>
 
 using printersim::OffscreenGui;
 using printersim::ReceiptPicture;
@@ -265,8 +266,13 @@ TEST(ReceiptRenderer, CutsLeaveATornEdgeAcrossThePaper)
         std::string command;
         int feed;
     } cases[] = {
-        {Bytes({kGs, 'V', 0}), 0},  {Bytes({kGs, 'V', 1}), 0},       {Bytes({kGs, 'V', 48}), 0},
-        {Bytes({kGs, 'V', 49}), 0}, {Bytes({kGs, 'V', 65, 40}), 40}, {Bytes({kGs, 'V', 66, 0}), 0},
+        {Bytes({kGs, 'V', 0}), 0},
+        {Bytes({kGs, 'V', 1}), 0},
+        {Bytes({kGs, 'V', 48}), 0},
+        // 65 and 66 feed to the cutter (120 dots below the head) and n on.
+        {Bytes({kGs, 'V', 49}), 0},
+        {Bytes({kGs, 'V', 65, 40}), 160},
+        {Bytes({kGs, 'V', 66, 0}), 120},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.feed);
@@ -449,6 +455,50 @@ TEST(ReceiptRenderer, QuestionsAndSettingsThatPrintNothingLeaveThePictureAsItWas
     ReceiptRenderer renderer;
     renderer.Feed(Bytes({kEsc, 't', 16}));
     EXPECT_EQ(renderer.CodePage(), 16);
+}
+
+TEST(ReceiptRenderer, BoxDrawingCharactersJoinIntoUnbrokenLines)
+{
+    // Five cells of a horizontal line (0xC4) in each page that has it at that byte: one row of ink
+    // across all 60 dots of font A, none past them.
+    for (const int page : {0, 2, 12, 17, 18}) {
+        SCOPED_TRACE(page);
+        const ReceiptPicture picture = Render(Bytes({kEsc, 't', page, 0xC4, 0xC4, 0xC4, 0xC4, 0xC4, '\n'}));
+        bool joined = false;
+        for (int y = 0; y < picture.height && !joined; ++y) {
+            joined = true;
+            for (int x = 0; x < 60; ++x)
+                joined = joined && picture.Ink(x, y);
+        }
+        EXPECT_TRUE(joined);
+        EXPECT_EQ(InkBox(picture).right, 59);
+    }
+    // PC437's vertical line (0xB3) on lines as high as the cell: one column of ink down all of them.
+    const ReceiptPicture column = Render(Bytes({kEsc, '3', 24, 0xB3, '\n', 0xB3, '\n', 0xB3, '\n'}));
+    ASSERT_EQ(column.height, 72);
+    bool joined = false;
+    for (int x = 0; x < 12 && !joined; ++x) {
+        joined = true;
+        for (int y = 0; y < 72; ++y)
+            joined = joined && column.Ink(x, y);
+    }
+    EXPECT_TRUE(joined);
+}
+
+TEST(ReceiptRenderer, CommandsAndNumbersItDoesNotKnowAreLoggedOnceEach)
+{
+    ReceiptRenderer renderer;
+    std::vector<std::string> log;
+    renderer.SetLog([&log](const std::string &line) { log.push_back(line); });
+    renderer.Feed("A" + Bytes({kEsc, '~', kEsc, 't', 2, kEsc, 't', 99, kEsc, 'R', 2}));
+    renderer.Feed(Bytes({kEsc, 'R', 77, kEsc, 't', 99, kEsc, 'R', 77, kEsc, '~', kGs, 0x7F}));
+    EXPECT_EQ(log, (std::vector<std::string>{
+                       "passed over unknown command ESC 0x7E at byte 1",
+                       "ESC t 99: no such code page, 2 kept",
+                       "ESC R 77: no such international character set, 2 kept",
+                       "passed over unknown command GS 0x7F at byte 23",
+                   }));
+    EXPECT_EQ(renderer.CodePage(), 2);
 }
 
 TEST(ReceiptRenderer, CommandsSplitAcrossReadsDrawTheSame)

@@ -1,5 +1,6 @@
 #include "ReceiptDrawer.h"
 
+#include "CodePages.h"
 #include "CommandFrames.h"
 #include "Paper.h"
 #include "Symbols.h"
@@ -13,6 +14,7 @@
 #include <algorithm>
 #include <map>
 #include <optional>
+#include <set>
 
 namespace printersim {
 namespace {
@@ -29,6 +31,9 @@ constexpr int kDefaultLineSpacing = 30;
 // The torn edge a cut leaves: a zig-zag this many dots high, one tooth every kTooth dots.
 constexpr int kTearHeight = 12;
 constexpr int kTooth = 24;
+// From the print head down to the cutter: the paper GS V 65, 66, 103 and 104 feed before cutting.
+// 15 mm, what ESC d 4 feeds at the usual spacing, as hosts send before a cut that does not feed.
+constexpr int kCutterDistance = 4 * kDefaultLineSpacing;
 
 // Font A is a 12 x 24 dot cell, font B 9 x 17, as on the usual 80 mm printer.
 struct CellSize {
@@ -92,7 +97,7 @@ public:
     }
 
     const Paper &PaperRoll() const { return m_paper; }
-    int CodePage() const { return m_codePage; }
+    int CodePage() const { return m_characters.Page(); }
     int Cuts() const { return m_cuts; }
 
 private:
@@ -104,7 +109,7 @@ private:
         m_align = 0;
         m_lineAlign = 0;
         m_lineSpacing = kDefaultLineSpacing;
-        m_codePage = 0;
+        m_characters.Reset();
         m_barHeight = 162;
         m_barModule = 3;
         m_hriPosition = 0;
@@ -182,7 +187,12 @@ private:
             }
             break;
         case 't':
-            m_codePage = static_cast<int>(n);
+            if (!m_characters.SelectPage(n))
+                Tell('t', n, "code page", m_characters.Page());
+            break;
+        case 'R':
+            if (!m_characters.SelectCountry(n))
+                Tell('R', n, "international character set", m_characters.Country());
             break;
         case '3':
             m_lineSpacing = static_cast<int>(n);
@@ -196,6 +206,15 @@ private:
         default:
             break; // accepted, not drawn
         }
+    }
+
+    // Logs once for each number a printer does not have.
+    void Tell(unsigned command, unsigned n, const char *what, int kept)
+    {
+        if (!m_log || !m_told.insert(command << 8 | n).second)
+            return;
+        m_log("ESC " + std::string(1, static_cast<char>(command)) + " " + std::to_string(n) + ": no such " + what +
+              ", " + std::to_string(kept) + " kept");
     }
 
     void Gs(std::string_view in)
@@ -426,8 +445,10 @@ private:
         if (!withFeed && mode != 0 && mode != 1 && mode != 48 && mode != 49)
             return;
         FlushLine();
+        // To the cutter and n dots on (the motion unit taken as a dot, as for ESC J); GS V 97 and
+        // 98, which cut once the paper gets there, cut here too.
         if (withFeed)
-            m_paper.Feed(static_cast<int>(Byte(in, 3)));
+            m_paper.Feed(kCutterDistance + static_cast<int>(Byte(in, 3)));
         // The paper torn across: a zig-zag over the whole width.
         for (int x = 0; x < m_paper.Width(); ++x)
             m_paper.Fill(x, std::abs(x % kTooth - kTooth / 2), 1, 2, Paper::kInk);
@@ -461,8 +482,8 @@ private:
     void AddCharacter(unsigned byte)
     {
         Cell cell = m_style;
-        // Every code page shares printable ASCII; above it this draws the Latin-1 character.
-        cell.character = QChar(static_cast<char16_t>(byte));
+        // Every character of the pages is in the Basic Multilingual Plane.
+        cell.character = QChar(static_cast<char16_t>(m_characters.Character(static_cast<unsigned char>(byte))));
         if (m_lineWidth + cell.Width() > m_paper.Width() && !m_line.empty())
             PrintLine(m_lineSpacing);
         if (m_line.empty())
@@ -646,7 +667,8 @@ private:
     int m_align = 0;
     int m_lineAlign = 0; // taken when a line starts, as ESC a acts only there
     int m_lineSpacing = kDefaultLineSpacing;
-    int m_codePage = 0;
+    CharacterTable m_characters;
+    std::set<unsigned> m_told; // the ESC t and ESC R numbers logged
     int m_cuts = 0;
     int m_barHeight = 162;
     int m_barModule = 3;

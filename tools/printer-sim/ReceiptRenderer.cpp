@@ -8,6 +8,7 @@
 #include <QImage>
 
 #include <algorithm>
+#include <cstdio>
 
 namespace printersim {
 
@@ -31,7 +32,13 @@ OffscreenGui::~OffscreenGui() = default;
 
 class ReceiptRenderer::Impl {
 public:
-    explicit Impl(int paperDots) : m_drawer(paperDots) {}
+    explicit Impl(int paperDots)
+        : m_parser([this](const std::string &line) { m_log(line); }),
+          m_drawer(paperDots, [this](const std::string &line) { m_log(line); })
+    {
+    }
+
+    void SetLog(std::function<void(const std::string &)> log) { m_log = std::move(log); }
 
     void Feed(std::string_view bytes)
     {
@@ -44,6 +51,9 @@ public:
 
 private:
     OffscreenGui m_gui; // first: made before any drawing, ended after it
+    std::function<void(const std::string &)> m_log = [](const std::string &line) {
+        std::fprintf(stderr, "printer-sim: %s\n", line.c_str());
+    };
     EscPosParser m_parser;
     ReceiptDrawer m_drawer;
 };
@@ -81,6 +91,12 @@ int ReceiptRenderer::CodePage() const
 int ReceiptRenderer::Cuts() const
 {
     return m_impl->Cuts();
+}
+
+void ReceiptRenderer::SetLog(std::function<void(const std::string &)> log)
+{
+    if (log)
+        m_impl->SetLog(std::move(log));
 }
 
 } // namespace printersim

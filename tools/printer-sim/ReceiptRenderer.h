@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -39,7 +40,8 @@ private:
 // Prints what an ESC/POS printer receives onto a picture of its paper roll, from the public
 // commands: text in the printer's sizes and styles, alignment, feeds, cuts (a torn edge), CODE128
 // and the other GS k barcodes, QR codes (GS ( k), raster images (GS v 0) and graphics (GS ( L,
-// GS 8 L, FS q and FS p). Commands it does not draw are passed over by their length.
+// GS 8 L, FS q and FS p), in the code page of ESC t and the character set of ESC R. Commands it
+// does not draw are passed over by their length; unknown ones by their first two bytes.
 class ReceiptRenderer {
 public:
     static constexpr int kPaper80 = 576; // dots across 80 mm paper
@@ -60,6 +62,10 @@ public:
 
     int CodePage() const;
     int Cuts() const;
+
+    // Where the lines about commands passed over and numbers not known go (each kind once);
+    // standard error, after "printer-sim: ", unless set.
+    void SetLog(std::function<void(const std::string &)> log);
 
 private:
     class Impl;

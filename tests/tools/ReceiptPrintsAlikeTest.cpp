@@ -1,0 +1,170 @@
+// Byte streams a printer prints alike must give the same receipt picture to the dot: a character
+// through its code page or its international set against the same character elsewhere, commands
+// that print nothing against nothing, a cut that feeds against the feed and a cut.
+#include "ReceiptRenderer.h"
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+using printersim::ReceiptPicture;
+using printersim::ReceiptRenderer;
+
+namespace {
+
+constexpr int kEsc = 0x1B;
+constexpr int kGs = 0x1D;
+constexpr int kFs = 0x1C;
+
+std::string Bytes(std::initializer_list<int> values)
+{
+    std::string bytes;
+    for (const int value : values)
+        bytes += static_cast<char>(value);
+    return bytes;
+}
+
+ReceiptPicture Render(const std::string &bytes)
+{
+    ReceiptRenderer renderer;
+    renderer.SetLog([](const std::string &) {}); // the lines are checked elsewhere
+    renderer.Feed(bytes);
+    return renderer.Picture();
+}
+
+struct Alike {
+    std::string name;
+    std::string printed;
+    std::string same;
+};
+
+void ExpectAlike(const std::vector<Alike> &cases)
+{
+    const ReceiptPicture blank = Render(" \n");
+    for (const Alike &c : cases) {
+        SCOPED_TRACE(c.name);
+        const ReceiptPicture printed = Render(c.printed);
+        ASSERT_NE(printed.dots, blank.dots) << "nothing printed";
+        EXPECT_EQ(printed.height, Render(c.same).height);
+        EXPECT_EQ(printed.dots, Render(c.same).dots);
+    }
+}
+
+// One character: `byte` in code page `page`, then a line feed.
+std::string InPage(int page, int byte)
+{
+    return Bytes({kEsc, 't', page, byte, '\n'});
+}
+
+std::string InCountry(int country, char character)
+{
+    return Bytes({kEsc, 'R', country, character, '\n'});
+}
+
+constexpr int kPc437 = 0, kKatakana = 1, kPc850 = 2, kPc860 = 3, kPc863 = 4, kPc865 = 5, kPc851 = 11, kPc853 = 12,
+              kPc857 = 13, kPc737 = 14, kIso8859_7 = 15, kWpc1252 = 16, kPc866 = 17, kPc852 = 18, kPc858 = 19,
+              kWpc1250 = 45, kWpc1251 = 46;
+
+} // namespace
+
+TEST(ReceiptPrintsAlike, ACharacterDrawsTheSameThroughEveryCodePageThatHasIt)
+{
+    ExpectAlike({
+        {"PC437 e acute", InPage(kPc437, 0x82), InPage(kWpc1252, 0xE9)},
+        {"PC437 pound", InPage(kPc437, 0x9C), InPage(kWpc1252, 0xA3)},
+        {"PC850 o slash", InPage(kPc850, 0x9B), InPage(kWpc1252, 0xF8)},
+        {"PC860 a tilde", InPage(kPc860, 0x84), InPage(kWpc1252, 0xE3)},
+        {"PC863 A circumflex", InPage(kPc863, 0x84), InPage(kWpc1252, 0xC2)},
+        {"PC865 o slash", InPage(kPc865, 0x9B), InPage(kWpc1252, 0xF8)},
+        {"PC851 alpha", InPage(kPc851, 0xA4), InPage(kIso8859_7, 0xC1)},
+        {"PC737 alpha", InPage(kPc737, 0x80), InPage(kIso8859_7, 0xC1)},
+        {"PC853 g breve", InPage(kPc853, 0xA7), InPage(kPc857, 0xA7)},
+        {"PC853 dotless i", InPage(kPc853, 0xD5), InPage(kPc857, 0x8D)},
+        {"PC866 Cyrillic A", InPage(kPc866, 0x80), InPage(kWpc1251, 0xC0)},
+        {"PC852 a ogonek", InPage(kPc852, 0xA5), InPage(kWpc1250, 0xB9)},
+        {"PC858 euro", InPage(kPc858, 0xD5), InPage(kWpc1252, 0x80)},
+        // Katakana keeps ASCII below 0x80, as every page does.
+        {"Katakana page, ASCII backslash", Bytes({kEsc, 't', kKatakana, '\\', '\n'}), "\\\n"},
+        {"an unknown page keeps the one before", Bytes({kEsc, 't', kPc850, kEsc, 't', 99, 0x9B, '\n'}),
+         InPage(kWpc1252, 0xF8)},
+        {"ESC @ goes back to PC437", Bytes({kEsc, 't', kWpc1252, kEsc, '@', 0x82, '\n'}), InPage(kWpc1252, 0xE9)},
+    });
+}
+
+TEST(ReceiptPrintsAlike, AnInternationalSetReplacesItsTwelveAsciiCharacters)
+{
+    ExpectAlike({
+        {"France {", InCountry(1, '{'), InPage(kWpc1252, 0xE9)},
+        {"Germany [", InCountry(2, '['), InPage(kWpc1252, 0xC4)},
+        {"Germany ~", InCountry(2, '~'), InPage(kWpc1252, 0xDF)},
+        {"U.K. #", InCountry(3, '#'), InPage(kWpc1252, 0xA3)},
+        {"Sweden $", InCountry(5, '$'), InPage(kWpc1252, 0xA4)},
+        {"Italy `", InCountry(6, '`'), InPage(kWpc1252, 0xF9)},
+        {"Spain I backslash", InCountry(7, '\\'), InPage(kWpc1252, 0xD1)},
+        {"Japan backslash", InCountry(8, '\\'), InPage(kWpc1252, 0xA5)},
+        {"Latin America |", InCountry(12, '|'), InPage(kWpc1252, 0xF1)},
+        {"Slovenia/Croatia @", InCountry(14, '@'), InPage(kWpc1250, 0x8E)},
+        {"Germany leaves letters", InCountry(2, 'A'), "A\n"},
+        {"ESC R 0 goes back to ASCII", Bytes({kEsc, 'R', 2, kEsc, 'R', 0, '[', '\n'}), "[\n"},
+        {"an unknown set keeps the one before", Bytes({kEsc, 'R', 2, kEsc, 'R', 99, '[', '\n'}),
+         InPage(kWpc1252, 0xC4)},
+    });
+}
+
+TEST(ReceiptPrintsAlike, CommandsThatPrintNothingDrawNothingWhateverTheirParameters)
+{
+    // Their parameters are printable bytes: taken for text, they would print.
+    const std::vector<std::string> commands = {
+        Bytes({kEsc, '4', 1}), // esc-pos-encoder's italic: no ESC/POS command, passed over with its n
+        Bytes({kEsc, '4', 0}),
+        Bytes({kEsc, '~'}), // unknown: the two bytes, what follows prints
+        Bytes({kGs, 0xFE}),
+        Bytes({kFs, 'x'}),
+        Bytes({kEsc, '(', 'A', 4, 0, 'a', 'b', 'c', 'd'}),
+        Bytes({kEsc, '&', 3, 'A', 'B', 2, 'a', 'b', 'c', 'd', 'e', 'f', 1, 'x', 'y', 'z'}),
+        Bytes({kEsc, 'W', 'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h'}),
+        Bytes({kEsc, 'U', 'a'}),
+        Bytes({kEsc, 'L'}),
+        Bytes({kEsc, 'S'}),
+        Bytes({kGs, '#', 'a'}),
+        Bytes({kGs, 'E', 'a'}),
+        Bytes({kGs, 'T', 'a'}),
+        Bytes({kGs, 'j', 'a'}),
+        Bytes({kGs, 'c'}),
+        Bytes({kGs, 'g', '0', 'a', 'b', 'c'}),
+        Bytes({kGs, 'z', '0', 'a', 'b'}),
+        Bytes({kGs, 'C', '0', 'a', 'b'}),
+        Bytes({kGs, 'C', '1', 'a', 'b', 'c', 'd', 'e', 'f'}),
+        Bytes({kGs, 'C', ';'}) + "1;2;3;4;5;",
+        Bytes({kGs, 'D', '0', 'C', '0', 'k', 'c', 1, '1', 'B', 'M', 10, 0, 0, 0, 'w', 'x', 'y', 'z'}),
+        Bytes({kFs, '2', 'a', 'b'}) + std::string(72, 'x'),
+        Bytes({kFs, '?', 'a', 'b'}),
+        Bytes({kFs, 'g', '1', '0', 'a', 'b', 'c', 'd', 2, 0, 'x', 'y'}),
+        Bytes({kFs, 'g', '2', '0', 'a', 'b', 'c', 'd', 'x', 'y'}),
+    };
+    std::vector<Alike> cases;
+    for (const std::string &command : commands) {
+        std::string name;
+        for (const char byte : command)
+            name += std::to_string(static_cast<unsigned char>(byte)) + " ";
+        cases.push_back({name, "A" + command + "B\n", "AB\n"});
+    }
+    ExpectAlike(cases);
+}
+
+TEST(ReceiptPrintsAlike, ACutThatFeedsFeedsToTheCutterFirst)
+{
+    const std::string line = "Total\n";
+    const std::string toCutter = Bytes({kEsc, 'd', 4}); // the cutter's distance at the usual spacing
+    ExpectAlike({
+        {"GS V 66 0", line + Bytes({kGs, 'V', 66, 0}), line + toCutter + Bytes({kGs, 'V', 1})},
+        {"GS V 66 40", line + Bytes({kGs, 'V', 66, 40}), line + toCutter + Bytes({kEsc, 'J', 40, kGs, 'V', 1})},
+        {"GS V 65 9", line + Bytes({kGs, 'V', 65, 9}), line + toCutter + Bytes({kEsc, 'J', 9, kGs, 'V', 0})},
+        {"GS V 103 200", line + Bytes({kGs, 'V', 103, 200}), line + toCutter + Bytes({kEsc, 'J', 200, kGs, 'V', 48})},
+        {"GS V 104 0", line + Bytes({kGs, 'V', 104, 0}), line + toCutter + Bytes({kGs, 'V', 49})},
+        // A line not yet fed is printed first, as before any cut.
+        {"GS V 66 after unfinished text", "Total" + Bytes({kGs, 'V', 66, 0}), line + toCutter + Bytes({kGs, 'V', 1})},
+    });
+}
