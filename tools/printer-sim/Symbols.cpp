@@ -49,10 +49,73 @@ int ZintSymbology(int symbology)
     case 72:
         return BARCODE_CODE93;
     case 73:
+    case 79:
         return BARCODE_CODE128;
+    case 75:
+    case 76:
+        return BARCODE_DBAR_OMN;
+    case 77:
+        return BARCODE_DBAR_LTD;
     default:
         return 0;
     }
+}
+
+// The digits without their check digit, for the symbologies that have one: the printer computes it
+// when it is left out, and a wrong one makes the data unfit. Other data passes as it is.
+std::optional<std::string> WithoutCheckDigit(int symbology, std::string_view data)
+{
+    std::size_t withCheck = 0;
+    if (symbology == 65)
+        withCheck = 12;
+    else if (symbology == 67)
+        withCheck = 13;
+    else if (symbology == 68)
+        withCheck = 8;
+    if (withCheck == 0)
+        return std::string(data);
+    // Exactly the digits, with or without the check digit: zint would pad a shorter number.
+    if (data.size() == withCheck - 1 && data.find_first_not_of("0123456789") == std::string_view::npos)
+        return std::string(data);
+    if (data.size() != withCheck)
+        return std::nullopt;
+    int sum = 0;
+    int weight = 3; // from the right, the digit next to the check digit weighs 3
+    for (std::size_t i = withCheck - 1; i-- > 0;) {
+        if (data[i] < '0' || data[i] > '9')
+            return std::nullopt;
+        sum += (data[i] - '0') * weight;
+        weight = 4 - weight;
+    }
+    if (data.back() != static_cast<char>('0' + (10 - sum % 10) % 10))
+        return std::nullopt;
+    return std::string(data.substr(0, withCheck - 1));
+}
+
+using ZintSymbol = std::unique_ptr<zint_symbol, ZintDelete>;
+
+// zint's options as ZBarcode_Create leaves them unless given.
+ZintSymbol Encode(int zintSymbology, std::string_view data, int option1 = -1, int option2 = 0, int option3 = 0)
+{
+    ZintSymbol symbol(ZBarcode_Create());
+    if (!symbol)
+        return nullptr;
+    symbol->symbology = zintSymbology;
+    symbol->input_mode = DATA_MODE;
+    symbol->option_1 = option1;
+    symbol->option_2 = option2;
+    symbol->option_3 = option3;
+    const int error = ZBarcode_Encode(symbol.get(), reinterpret_cast<const unsigned char *>(data.data()),
+                                      static_cast<int>(data.size()));
+    if (error >= ZINT_ERROR || symbol->width <= 0 || symbol->rows <= 0)
+        return nullptr;
+    return symbol;
+}
+
+// zint keeps each row's modules as bits, eight to a byte, the first module in the lowest bit.
+bool ModuleIsSet(const zint_symbol &symbol, int row, int column)
+{
+    return ((symbol.encoded_data[row][column >> 3] >> (column & 7)) & 1) != 0;
 }
 
 } // namespace
@@ -77,39 +140,55 @@ std::optional<SymbolMatrix> EncodeQr(std::string_view data, QrCorrection correct
 std::optional<std::vector<bool>> EncodeBarcode(int symbology, std::string_view data)
 {
     const int zintSymbology = ZintSymbology(symbology);
-    if (zintSymbology == 0 || data.empty())
+    const std::optional<std::string> digits = WithoutCheckDigit(symbology, data);
+    if (zintSymbology == 0 || data.empty() || !digits)
         return std::nullopt;
-    const std::unique_ptr<zint_symbol, ZintDelete> symbol(ZBarcode_Create());
+    const ZintSymbol symbol = Encode(zintSymbology, *digits);
     if (!symbol)
         return std::nullopt;
-    symbol->symbology = zintSymbology;
-    symbol->input_mode = DATA_MODE;
-    symbol->show_hrt = 0; // the printer draws the human-readable text in its own font
-    symbol->scale = 0.5f; // one pixel per module
-    symbol->height = 4.0f;
-    const int error = ZBarcode_Encode_and_Buffer(symbol.get(), reinterpret_cast<const unsigned char *>(data.data()),
-                                                 static_cast<int>(data.size()), 0);
-    if (error >= ZINT_ERROR || symbol->bitmap == nullptr || symbol->width <= 0 || symbol->bitmap_width <= 0 ||
-        symbol->bitmap_height <= 0)
+    // The modules as zint encoded them: read from its bitmap instead, a symbology whose last
+    // module zint leaves light (Codabar's gap) came out one module short.
+    const int row = symbol->rows - 1; // the bars themselves, below any separator row
+    std::vector<bool> bars(static_cast<std::size_t>(symbol->width));
+    for (int i = 0; i < symbol->width; ++i)
+        bars[static_cast<std::size_t>(i)] = ModuleIsSet(*symbol, row, i);
+    while (!bars.empty() && !bars.back())
+        bars.pop_back();
+    if (bars.empty())
         return std::nullopt;
-    // The bitmap is RGB triplets, the symbol somewhere on its top row between quiet zones that some
-    // symbologies add; every barcode starts and ends with a bar, so the dark span is the symbol.
-    const auto bitmapWidth = static_cast<std::size_t>(symbol->bitmap_width);
-    auto dark = [&](std::size_t x) { return symbol->bitmap[x * 3] < 128; };
-    std::size_t first = 0;
-    while (first < bitmapWidth && !dark(first))
-        ++first;
-    std::size_t last = bitmapWidth;
-    while (last > first && !dark(last - 1))
-        --last;
-    if (first == last)
-        return std::nullopt;
-    // A module is read at its middle, so any scaling zint applies is undone.
-    const auto modules = static_cast<std::size_t>(symbol->width);
-    std::vector<bool> bars(modules);
-    for (std::size_t i = 0; i < modules; ++i)
-        bars[i] = dark(first + (2 * i + 1) * (last - first) / (2 * modules));
     return bars;
+}
+
+std::string BarcodeHriText(int symbology, std::string_view data)
+{
+    if (symbology == 73)
+        return Code128Text(data);
+    if (symbology == 65 || symbology == 67 || symbology == 68) {
+        const std::optional<std::string> digits = WithoutCheckDigit(symbology, data);
+        const ZintSymbol symbol = digits ? Encode(ZintSymbology(symbology), *digits) : nullptr;
+        if (symbol) {
+            std::string text;
+            for (const unsigned char *c = symbol->text; *c != 0; ++c)
+                if (*c >= '0' && *c <= '9')
+                    text += static_cast<char>(*c);
+            return text;
+        }
+    }
+    return std::string(data);
+}
+
+std::optional<SymbolMatrix> EncodePdf417(std::string_view data, int columns, int rows, int errorLevel)
+{
+    const ZintSymbol symbol = data.empty() ? nullptr : Encode(BARCODE_PDF417, data, errorLevel, columns, rows);
+    if (!symbol)
+        return std::nullopt;
+    SymbolMatrix matrix;
+    matrix.width = symbol->width;
+    matrix.dark.reserve(static_cast<std::size_t>(symbol->width) * static_cast<std::size_t>(symbol->rows));
+    for (int row = 0; row < symbol->rows; ++row)
+        for (int column = 0; column < symbol->width; ++column)
+            matrix.dark.push_back(ModuleIsSet(*symbol, row, column));
+    return matrix;
 }
 
 std::string Code128Text(std::string_view field)
