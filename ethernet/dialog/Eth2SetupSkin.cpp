@@ -1,7 +1,9 @@
 // The look of the Ethernet settings dialog: a black frame, the woven background, the light
 // panel behind the controls, the four image buttons and the six field labels, all pictures
-// from this module's own resource tree.
+// from this module's own resource tree, and the focus mark on the printer list.
 #include "Eth2_SetUp.h"
+
+#include "FocusMark.h"
 
 #include <array>
 
@@ -55,6 +57,10 @@ void CEth2_SetUp::BuildSkin()
     }
     m_btnBrowser.EnableWindow(FALSE);
     m_btnBrowser.SetDisabledLookFlag(TRUE);
+    // The list draws no focus of its own while it has no current row; the list owns the overlay.
+    if (QWidget *list = m_listPrinters.GetSafeHwnd()) {
+        new uikit::FocusMarkOverlay(list);
+    }
 
     for (const LabelImage &entry : kLabelImages) {
         const QPoint corner = ScreenToClient((this->*entry.label).GetWindowRect()).topLeft();

@@ -12,6 +12,7 @@
 #include "MessageBox.h"
 #include "Shell.h"
 
+#include <QLineEdit>
 #include <QScrollBar>
 
 #include <algorithm>
@@ -23,6 +24,17 @@ namespace {
 QString FromUtf8(const std::string &text)
 {
     return QString::fromStdString(text);
+}
+
+// An address control is a frame around four fields: the frame shows no caret, so it is no stop
+// of its own, and a focus given to it goes to its first field. Each field stays a stop: the
+// control has no other key that moves from one field to the next.
+void PassFocusToFirstField(IpAddressControl *address)
+{
+    if (address) {
+        address->setFocusPolicy(Qt::NoFocus);
+        address->setFocusProxy(address->Field(0));
+    }
 }
 
 } // namespace
@@ -71,6 +83,9 @@ BOOL CEth2_SetUp::OnInitDialog()
     }
 
     m_btnChange.EnableWindow(FALSE);
+    for (const int id : {IDC_IP_ADDRESS, IDC_SUBNET, IDC_GATEWAY}) {
+        PassFocusToFirstField(GetDlgItemAs<IpAddressControl>(id));
+    }
 
     if (GetSystemDefaultLangID() == LANG_ID_KOREAN) {
         m_btnSearch.SetWindowText(QStringLiteral("1.프린터 검색"));
@@ -88,6 +103,47 @@ BOOL CEth2_SetUp::OnEraseBkgnd(QImage &dc)
     StyleDialog::OnEraseBkgnd(dc);
     m_bgStyle.Paint(dc, m_rcWindow);
     return TRUE;
+}
+
+std::vector<QWidget *> CEth2_SetUp::TabStops() const
+{
+    std::vector<QWidget *> stops;
+    const auto add = [&stops](QWidget *widget) {
+        if (widget->isVisible() && widget->isEnabled() && (widget->focusPolicy() & Qt::TabFocus)) {
+            stops.push_back(widget);
+        }
+    };
+    for (const DialogControl &control : kEth2SetupTemplate.controls) {
+        QWidget *widget = GetDlgItem(control.id);
+        if (!widget) {
+            continue;
+        }
+        if (const auto *address = qobject_cast<IpAddressControl *>(widget)) {
+            for (int field = 0; field < 4; ++field) {
+                add(address->Field(field));
+            }
+        } else {
+            add(widget);
+        }
+    }
+    return stops;
+}
+
+// Qt's focus chain follows the order the widgets were made in, and an address control's fields
+// are made inside it before it takes its place; the template's order is the one that counts.
+bool CEth2_SetUp::focusNextPrevChild(bool next)
+{
+    const std::vector<QWidget *> stops = TabStops();
+    if (stops.empty()) {
+        return StyleDialog::focusNextPrevChild(next);
+    }
+    const std::size_t count = stops.size();
+    const auto at = std::find(stops.begin(), stops.end(), focusWidget());
+    // From outside the stops, forward goes to the first one and back to the last.
+    const std::size_t from = at != stops.end() ? static_cast<std::size_t>(at - stops.begin()) : (next ? count - 1 : 0);
+    QWidget *target = stops[(from + (next ? 1 : count - 1)) % count];
+    target->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
 }
 
 LRESULT CEth2_SetUp::OnNcHitTest(QPoint)

@@ -18,6 +18,7 @@
 #include <atomic>
 #include <functional>
 #include <optional>
+#include <vector>
 
 class BusyCursor;
 
@@ -67,8 +68,13 @@ public:
 
 protected:
     void DoDataExchange(CDataExchange *pDX) override;
+    // Tab and Backtab walk TabStops().
+    bool focusNextPrevChild(bool next) override;
 
 private:
+    // The controls Tab stops at now, in the template's order: visible and enabled ones, each
+    // address control as its four fields.
+    [[nodiscard]] std::vector<QWidget *> TabStops() const;
     lomex::SetupContext MakeContext(BusyCursor &busy);
     void ShowNotice(const lomex::Notice &notice, BusyCursor &busy);
     bool Confirm(const lomex::Notice &question, BusyCursor &busy);
