@@ -242,18 +242,21 @@ std::string EscPosPrinter::Answer(std::uint8_t prefix, std::uint8_t command, std
     }
     const bool status = prefix == kDle && command == kEot && n >= 1 && n <= 4;
     const bool identity = prefix == kGs && command == 'I' && n >= 0x41 && n <= 0x43;
-    if (!status && !identity)
+    const bool sensors = prefix == kGs && command == 'r' && (n == 1 || n == 2 || n == 49 || n == 50);
+    if (!status && !identity && !sensors)
         return {};
     switch (m_answers) {
     case Answers::None:
         return {};
     case Answers::Garbage:
-        return status ? std::string(1, '\xFF') : std::string("?\xFF", 2);
+        return status || sensors ? std::string(1, '\xFF') : std::string("?\xFF", 2);
     case Answers::Normal:
         break;
     }
     if (status)
         return StatusByte(n);
+    if (sensors)
+        return SensorStatus(n);
     const std::string &text = n == 0x41 ? m_identity.firmware : n == 0x42 ? m_identity.maker : m_identity.model;
     return "_" + text + std::string(1, '\0');
 }
@@ -277,6 +280,18 @@ std::string EscPosPrinter::StatusByte(std::uint8_t n) const
                 Bit(m_state.paperEnd, 5) | Bit(m_state.paperEnd, 6);
         break;
     }
+    return std::string(1, static_cast<char>(byte));
+}
+
+// GS r: the paper sensors (n 1 or 49), bits 0 and 1 for the near end and 2 and 3 for the end, or
+// the drawer kick-out connector (2 or 50), whose pin 3 stays low as no drawer is attached. A printer
+// out of paper answers once it is back online; this one answers at once, with the end bits set.
+std::string EscPosPrinter::SensorStatus(std::uint8_t n) const
+{
+    if (n == 2 || n == 50)
+        return std::string(1, '\0');
+    const bool nearEnd = m_state.paperNearEnd || m_state.paperEnd;
+    const unsigned byte = Bit(nearEnd, 0) | Bit(nearEnd, 1) | Bit(m_state.paperEnd, 2) | Bit(m_state.paperEnd, 3);
     return std::string(1, static_cast<char>(byte));
 }
 

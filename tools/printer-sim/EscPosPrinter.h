@@ -14,9 +14,10 @@ namespace printersim {
 
 // The ESC/POS side of a simulated printer: it takes the bytes a host sends, keeps them all, and
 // gives back what a printer answers to the public commands it knows: DLE EOT n (real-time
-// status), GS I n (identity), GS a n (automatic status back), and its non-volatile memory's
-// capacity, free room and key list (GS ( L), which GS ( L, GS 8 L and FS q fill. Everything else
-// is data; bytes inside a command are never taken for a question.
+// status), GS I n (identity), GS r n (paper sensors, drawer connector), GS a n (automatic status
+// back), and its non-volatile memory's capacity, free room and key list (GS ( L), which GS ( L,
+// GS 8 L and FS q fill. Everything else is data; bytes inside a command are never taken for a
+// question.
 class EscPosPrinter {
 public:
     // Room for logos, as a printer of the usual kind has.
@@ -81,6 +82,7 @@ private:
     std::string DataAnswer(std::string answer) const;
     std::string KeyListReply(std::uint8_t reply);
     std::string StatusByte(std::uint8_t n) const;
+    std::string SensorStatus(std::uint8_t n) const;
     std::string AutomaticStatus() const;
     void MemoryWritten();
 
