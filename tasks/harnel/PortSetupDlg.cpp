@@ -9,8 +9,15 @@
 #include "SettingsText.h"
 #include "TaskSettings.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QGuiApplication>
+#include <QLayout>
 #include <QLineEdit>
+#include <QScreen>
+#include <QStyle>
+#include <QStyleOptionComboBox>
+#include <QStyleOptionMenuItem>
 
 #include <algorithm>
 #include <filesystem>
@@ -72,6 +79,63 @@ QString SerialText(const printer::FoundPort &port)
                            : QStringLiteral("%1 (%2, %3)").arg(name, device, known);
 }
 
+// The open list is as wide as its widest entry (a network printer's address with its MAC, an
+// adapter's by-id name), up to the screen's width; the closed box keeps the width the dialog's
+// layout gives it. Qt sizes the list's window to at least the view's minimum width.
+void FitOpenListToEntries(QComboBox *box)
+{
+    QAbstractItemView *view = box->view();
+    QStyle *style = view->style();
+    const QFontMetrics metrics(view->font());
+    QStyleOptionComboBox comboOption;
+    comboOption.initFrom(box);
+    // Styles that draw the open list as a menu (Fusion) put a check-mark column before the text.
+    const bool asMenu = style->styleHint(QStyle::SH_ComboBox_Popup, &comboOption, box) != 0;
+    int widest = 0;
+    for (int i = 0; i < box->count(); ++i) {
+        const QString text = box->itemText(i);
+        const QSize textSize(metrics.horizontalAdvance(text), metrics.height());
+        int row = textSize.width() + 2 * metrics.averageCharWidth();
+        if (asMenu) {
+            QStyleOptionMenuItem item;
+            item.initFrom(view);
+            item.text = text;
+            item.menuItemType = QStyleOptionMenuItem::Normal;
+            item.checkType = QStyleOptionMenuItem::NonExclusive;
+            item.font = view->font();
+            item.fontMetrics = metrics;
+            row = std::max(row, style->sizeFromContents(QStyle::CT_MenuItem, &item, textSize, box).width());
+        }
+        widest = std::max(widest, row);
+    }
+    int width = widest + 2 * style->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, view);
+    if (box->count() > box->maxVisibleItems())
+        width += style->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, view);
+    // The list's window adds its own frame around the view.
+    int chrome = 0;
+    if (const QWidget *container = view->parentWidget()) {
+        chrome += container->contentsMargins().left() + container->contentsMargins().right();
+        if (const QLayout *layout = container->layout())
+            chrome += layout->contentsMargins().left() + layout->contentsMargins().right();
+    }
+    const QScreen *screen = box->screen() ? box->screen() : QGuiApplication::primaryScreen();
+    if (screen)
+        width = std::min(width, screen->availableGeometry().width() - chrome);
+    view->setMinimumWidth(width);
+}
+
+// Keeps the open list fitted while entries come and go (a search adds and replaces printers).
+void KeepOpenListFitted(QComboBox *box)
+{
+    QAbstractItemModel *model = box->model();
+    const auto fit = [box] { FitOpenListToEntries(box); };
+    QObject::connect(model, &QAbstractItemModel::rowsInserted, box, fit);
+    QObject::connect(model, &QAbstractItemModel::rowsRemoved, box, fit);
+    QObject::connect(model, &QAbstractItemModel::dataChanged, box, fit);
+    QObject::connect(model, &QAbstractItemModel::modelReset, box, fit);
+    fit();
+}
+
 } // namespace
 
 PortSetupServices PortSetupServices::Machine()
@@ -103,6 +167,8 @@ BOOL CPortSetupDlg::OnInitDialog()
 {
     m_strTitle = kCaption;
     TaskStyleDialog::OnInitDialog();
+    if (QComboBox *ports = m_cbPort.combo())
+        KeepOpenListFitted(ports);
 
     for (int rate : printer::kSerialBaudRates)
         m_cbBaud.AddString(QString::number(rate));

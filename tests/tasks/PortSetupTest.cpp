@@ -12,10 +12,13 @@
 #include "TemporaryFolder.h"
 #include "UnprivilegedScope.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 
 #include <gmock/gmock.h>
@@ -483,6 +486,75 @@ TEST_F(PortSetup, CancelReturnsTheRecordAsItCame)
     EXPECT_EQ(returned.valueB, 77u);
     EXPECT_STREQ(returned.iniPath.GetString(), m_ini.c_str());
     EXPECT_FALSE(std::filesystem::exists(m_ini));
+}
+
+// The open port list shows every entry whole, however long (up to the screen's width), while the
+// closed box keeps the width the dialog's layout gave it.
+TEST_F(PortSetup, TheOpenPortListIsAsWideAsItsLongestEntry)
+{
+    struct Case {
+        const char *what;
+        std::string byId; // of a serial adapter the machine lists
+        bool search;      // a network printer found by a search
+        QString longest;  // the entry that must show whole
+    };
+    const std::string huge(400, 'x');
+    const Case cases[] = {
+        {"a network printer found by a search", "", true,
+         QStringLiteral("Network printer 192.168.100.200:65535 (00:11:22:33:44:55)")},
+        {"an adapter's by-id name", "usb-FTDI_FT232R_USB_UART_A10K-if00-port0", false,
+         QStringLiteral("COM5 (/dev/ttyUSB0, usb-FTDI_FT232R_USB_UART_A10K-if00-port0)")},
+        {"a name wider than the screen", "usb-" + huge, false,
+         QStringLiteral("COM5 (/dev/ttyUSB0, usb-%1)").arg(QString::fromStdString(huge))},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        PortSetupServices services{[&] {
+                                       printer::FoundPort adapter;
+                                       adapter.spec = "COM5";
+                                       adapter.device = "/dev/ttyUSB0";
+                                       adapter.byId = c.byId;
+                                       adapter.driver = "ftdi_sio";
+                                       return std::vector<printer::FoundPort>{adapter};
+                                   },
+                                   [] {
+                                       tasks::NetworkSearch search;
+                                       lomex::PrinterNetSettings found;
+                                       found.ip = {192, 168, 100, 200};
+                                       found.port = 65535;
+                                       found.mac = {0, 0x11, 0x22, 0x33, 0x44, 0x55};
+                                       search.printers.push_back(found);
+                                       return search;
+                                   }};
+        RunDialog(m_ini, services, [&](PortSetupDriver &user) {
+            auto *box =
+                QApplication::activeModalWidget()->findChild<QComboBox *>(QStringLiteral("control%1").arg(IDC_PORT));
+            ASSERT_NE(box, nullptr);
+            const QRect closed = box->geometry();
+            if (c.search)
+                user.Press(IDC_SEARCH);
+            ASSERT_GE(box->findText(c.longest), 0) << "not listed: " << c.longest.toStdString();
+            const int textWidth = QFontMetrics(box->view()->font()).horizontalAdvance(c.longest);
+            ASSERT_GT(textWidth, closed.width()) << "the entry fits the closed box: it shows nothing";
+            const int screenWidth = box->screen()->availableGeometry().width();
+
+            box->showPopup();
+            ASSERT_TRUE(box->view()->isVisible());
+            // The entry shows whole when the list is as wide as a menu holding it: the popup draws
+            // its rows as menu items, with room for a check mark before the text.
+            QMenu menu;
+            menu.setFont(box->view()->font());
+            menu.addAction(c.longest);
+            const int needed = menu.sizeHint().width() - 2 * menu.style()->pixelMetric(QStyle::PM_MenuPanelWidth);
+            const int shown = box->view()->viewport()->width();
+            EXPECT_GE(shown, std::min(std::max(needed, textWidth), screenWidth - 40))
+                << "the open list is " << shown << " wide for a row of " << needed << " and a text of " << textWidth;
+            EXPECT_LE(box->view()->window()->width(), screenWidth);
+            EXPECT_EQ(box->geometry(), closed) << "the closed box changed";
+            box->hidePopup();
+            EXPECT_EQ(box->geometry(), closed);
+        });
+    }
 }
 
 } // namespace
