@@ -27,23 +27,12 @@ esac
 "$BIN/printer-sim" make-firmware --model ORVIK-100 --version 1.11 --size 60000 "$GUI_DIR/new.fw" >/dev/null ||
     gui_fail "make-firmware failed"
 
-SIM_PID=
-start_printer() {
-    [ -z "$SIM_PID" ] || { kill "$SIM_PID" && wait "$SIM_PID"; } 2>/dev/null
-    "$BIN/printer-sim" escpos --pty "${SIM_LINK[@]}" --model ORVIK-100 --firmware "1.04 ESC/POS" \
-        --restart-ms 500 "$@" >"$GUI_DIR/sim.out" 2>&1 &
-    SIM_PID=$!
-    gui_until 5 grep -q listening "$GUI_DIR/sim.out" || gui_fail "printer-sim did not start: $(cat "$GUI_DIR/sim.out")"
-    PTY=$(sed -n 's/^listening pty=\([^ ]*\).*/\1/p' "$GUI_DIR/sim.out")
-}
+. "$(dirname "$0")/task_printer.sh"
+start_printer() { sim_start "${SIM_LINK[@]}" --model ORVIK-100 --firmware "1.04 ESC/POS" --restart-ms 500 "$@"; }
 gui_on_fail() {
     echo "Trevane's output:"; cat "$GUI_DIR/trevane.log"
     echo "printer-sim's output:"; cat "$GUI_DIR/sim.out"
 }
-trap '[ -z "$SIM_PID" ] || kill "$SIM_PID" 2>/dev/null; gui_cleanup' EXIT
-
-# Whether the launcher has printer-sim's terminal open.
-port_held() { gui_holds "$LAUNCHER_PID" "$PTY"; }
 answered() { grep -q '^answered' "$GUI_DIR/sim.out" && ! port_held; }
 
 # Chooses the firmware file with Choose...; the printer is then asked what it has.
@@ -76,16 +65,7 @@ download() {
 }
 
 start_printer
-(cd "$work" && exec "$BIN/Trevane") >"$GUI_DIR/trevane.log" 2>&1 &
-LAUNCHER_PID=$!
-W=$(gui_wait_window '^ORVIK Tool$') || exit 1
-
-# shellcheck disable=SC2046
-gui_click "$W" $(px 60 71)
-task=$(gui_wait_window '^Port set-up$') || exit 1
-gui_key "$task" Return
-gui_wait_gone "$task"
-expect_locked colour
+launcher_with_port "$work"
 
 # Firmware download from its tile (1005).
 # shellcheck disable=SC2046

@@ -16,22 +16,12 @@ work="$GUI_DIR/shop"
 mkdir -p "$work" "$GUI_DIR/com" "$GUI_DIR/no-usb"
 export BRANDEL_DEVICE_DIR="$GUI_DIR/com" NABREL_DEVICE_DIR="$GUI_DIR/no-usb"
 
-SIM_PID=
-start_printer() {
-    [ -z "$SIM_PID" ] || { kill -CONT "$SIM_PID"; kill "$SIM_PID" && wait "$SIM_PID"; } 2>/dev/null
-    "$BIN/printer-sim" escpos --pty --link "$GUI_DIR/com/COM1" --log "$GUI_DIR/received" "$@" >"$GUI_DIR/sim.out" 2>&1 &
-    SIM_PID=$!
-    gui_until 5 grep -q listening "$GUI_DIR/sim.out" || gui_fail "printer-sim did not start: $(cat "$GUI_DIR/sim.out")"
-    PTY=$(sed -n 's/^listening pty=\([^ ]*\).*/\1/p' "$GUI_DIR/sim.out")
-}
+. "$(dirname "$0")/task_printer.sh"
+start_printer() { sim_start --link "$GUI_DIR/com/COM1" --log "$GUI_DIR/received" "$@"; }
 gui_on_fail() {
     echo "Trevane's output:"; cat "$GUI_DIR/trevane.log"
     echo "printer-sim's output:"; cat "$GUI_DIR/sim.out"
 }
-trap '[ -z "$SIM_PID" ] || { kill -CONT "$SIM_PID"; kill "$SIM_PID"; } 2>/dev/null; gui_cleanup' EXIT
-
-# Whether the launcher (its task library) has the printer's port open now.
-port_held() { gui_holds "$LAUNCHER_PID" "$PTY"; }
 
 (cd "$work" && exec "$BIN/Trevane") >"$GUI_DIR/trevane.log" 2>&1 &
 LAUNCHER_PID=$!

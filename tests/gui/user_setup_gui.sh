@@ -26,25 +26,16 @@ usb)
 *) gui_fail "no such link: $LINK" ;;
 esac
 
-SIM_PID=
+. "$(dirname "$0")/task_printer.sh"
 start_printer() {
-    [ -z "$SIM_PID" ] || { kill -CONT "$SIM_PID"; kill "$SIM_PID" && wait "$SIM_PID"; } 2>/dev/null
     : >"$GUI_DIR/received"
-    "$BIN/printer-sim" escpos --pty "${SIM_LINK[@]}" --log "$GUI_DIR/received" \
-        --state "$GUI_DIR/state" "$@" >"$GUI_DIR/sim.out" 2>&1 &
-    SIM_PID=$!
-    gui_until 5 grep -q listening "$GUI_DIR/sim.out" || gui_fail "printer-sim did not start: $(cat "$GUI_DIR/sim.out")"
-    PTY=$(sed -n 's/^listening pty=\([^ ]*\).*/\1/p' "$GUI_DIR/sim.out")
+    sim_start "${SIM_LINK[@]}" --log "$GUI_DIR/received" --state "$GUI_DIR/state" "$@"
 }
 gui_on_fail() {
     echo "Trevane's output:"; cat "$GUI_DIR/trevane.log"
     echo "printer-sim's output:"; cat "$GUI_DIR/sim.out"
     echo "printer-sim's state:"; cat "$GUI_DIR/state"
 }
-trap '[ -z "$SIM_PID" ] || { kill -CONT "$SIM_PID"; kill "$SIM_PID"; } 2>/dev/null; gui_cleanup' EXIT
-
-# Whether the launcher has printer-sim's terminal open.
-port_held() { gui_holds "$LAUNCHER_PID" "$PTY"; }
 # At least $1 restarts, the printer asked again after the last, and the port let go: the work ended.
 restarted_and_let_go() {
     awk -v want="$1" '/^restarted/ { n++; asked = 0 } /^answered/ { asked = 1 } END { exit !(n >= want && asked) }' \
@@ -56,16 +47,7 @@ received_hex() { od -An -tx1 -v "$GUI_DIR/received" | tr -d ' \n'; }
 
 printf 'value5=65534\n' >"$GUI_DIR/state" # density -2
 start_printer --restart-ms 300
-(cd "$work" && exec "$BIN/Trevane") >"$GUI_DIR/trevane.log" 2>&1 &
-LAUNCHER_PID=$!
-W=$(gui_wait_window '^ORVIK Tool$') || exit 1
-
-# shellcheck disable=SC2046
-gui_click "$W" $(px 60 71)
-task=$(gui_wait_window '^Port set-up$') || exit 1
-gui_key "$task" Return
-gui_wait_gone "$task"
-expect_locked colour
+launcher_with_port "$work"
 
 # User set-up from its tile (1002); Read is the default button.
 # shellcheck disable=SC2046
