@@ -65,7 +65,7 @@ std::string InCountry(int country, char character)
 
 constexpr int kPc437 = 0, kKatakana = 1, kPc850 = 2, kPc860 = 3, kPc863 = 4, kPc865 = 5, kPc851 = 11, kPc853 = 12,
               kPc857 = 13, kPc737 = 14, kIso8859_7 = 15, kWpc1252 = 16, kPc866 = 17, kPc852 = 18, kPc858 = 19,
-              kWpc1250 = 45, kWpc1251 = 46;
+              kPc862 = 36, kWpc1250 = 45, kWpc1251 = 46, kWpc1255 = 49;
 
 } // namespace
 
@@ -85,6 +85,8 @@ TEST(ReceiptPrintsAlike, ACharacterDrawsTheSameThroughEveryCodePageThatHasIt)
         {"PC866 Cyrillic A", InPage(kPc866, 0x80), InPage(kWpc1251, 0xC0)},
         {"PC852 a ogonek", InPage(kPc852, 0xA5), InPage(kWpc1250, 0xB9)},
         {"PC858 euro", InPage(kPc858, 0xD5), InPage(kWpc1252, 0x80)},
+        // WPC1255 composes letters with the marks after them: a letter alone still prints.
+        {"WPC1255 alef", InPage(kWpc1255, 0xE0), InPage(kPc862, 0x80)},
         // Katakana keeps ASCII below 0x80, as every page does.
         {"Katakana page, ASCII backslash", Bytes({kEsc, 't', kKatakana, '\\', '\n'}), "\\\n"},
         {"an unknown page keeps the one before", Bytes({kEsc, 't', kPc850, kEsc, 't', 99, 0x9B, '\n'}),

@@ -36,7 +36,9 @@ public:
         std::size_t inLeft = sizeof in;
         std::size_t outLeft = sizeof out;
         ::iconv(m_cd, nullptr, nullptr, nullptr, nullptr); // no state carried from the last byte
+        // The flush gives what a page that composes characters (CP1255) holds back for a mark.
         if (::iconv(m_cd, &inAt, &inLeft, &outAt, &outLeft) == static_cast<std::size_t>(-1) ||
+            ::iconv(m_cd, nullptr, nullptr, &outAt, &outLeft) == static_cast<std::size_t>(-1) ||
             outLeft != sizeof out - 4)
             return std::nullopt;
         return static_cast<char32_t>(out[0] | out[1] << 8 | out[2] << 16 | static_cast<std::uint32_t>(out[3]) << 24);
