@@ -1,15 +1,19 @@
 #include "AboutDlg.h"
 
 #include "LauncherResources.h"
+#include "ManualLocation.h"
 #include "Shell.h"
 #include "TaskCalls.h"
+#include "TaskLibraries.h"
+
+#include <system_error>
 
 const char *HomePageAddress()
 {
     return TREVANE_HOME_PAGE;
 }
 
-CAboutDlg::CAboutDlg() : CDialogEx(kAboutDialogTemplate)
+CAboutDlg::CAboutDlg() : CDialogEx(kAboutDialogTemplate), m_programFolder(ProgramFolder())
 {
     OnNotifyId(IDC_HOMEPAGE_LINK, NM_CLICK, &CAboutDlg::OnClickHomePage);
     OnCommandId(IDC_MANUAL, &CAboutDlg::OnManual);
@@ -41,7 +45,23 @@ void CAboutDlg::OnClickHomePage(int)
     platform::ShellOpen(m_strHomePage.toStdString());
 }
 
+// A MANUALS folder in the working directory is the shop's own set of manuals and comes first, as
+// it always did; without one the user manual installed with the program opens in the browser.
 void CAboutDlg::OnManual()
 {
-    platform::ShellOpen(g_workDir + "/MANUALS");
+    const std::string folder = g_workDir + "/MANUALS";
+    std::error_code error;
+    if (std::filesystem::is_directory(folder, error)) {
+        platform::ShellOpen(folder);
+        return;
+    }
+    const std::filesystem::path page = FindManualPage(m_programFolder);
+    if (!page.empty()) {
+        platform::ShellOpen(page.string());
+        return;
+    }
+    MessageBox(QStringLiteral("No manual was found: neither a folder MANUALS in %1 nor the user manual installed "
+                              "with the program (package printer-setup-tools).")
+                   .arg(QString::fromStdString(g_workDir)),
+               QStringLiteral("Manual"), MB_OK | MB_ICONINFORMATION);
 }

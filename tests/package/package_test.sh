@@ -195,6 +195,13 @@ for command in Trevane lomex-cli lomex-dialog printer-cli printer-sim; do
     grep -q "^NAME" "$scratch/page.txt" || fail "$page has no NAME section"
 done
 
+# The user manual the About box opens: every file of it, the same as in the source, and whole.
+manual=$usr/share/doc/printer-setup-tools/manual
+for file in "$source"/docs/manual/*; do
+    cmp -s "$file" "$manual/$(basename "$file")" || fail "$manual/$(basename "$file") is missing or differs"
+done
+python3 "$(dirname "$0")/manual_html_test.py" "$manual" || fail "the installed manual is not whole"
+
 # A third party's build against the unpacked -dev files, through the relocatable .pc files.
 kit=$(find "$usr" -name printer-setup-task-kit.pc)
 [ -n "$kit" ] || fail "no printer-setup-task-kit.pc in the -dev package"
