@@ -29,7 +29,7 @@ struct GlyphName {
 };
 constexpr GlyphName kGlyphNames[] = {
     {"E", "Close"},
-    {"M", "Minimize"},
+    {"M", "Minimise"}, // spelt as the skin names its caption button
     {"?", "Help"},
 };
 

@@ -60,7 +60,7 @@ protected:
 TEST_F(ControlNames, EachControlReadsAsASightedUserReadsIt)
 {
     const std::pair<int, const char *> expected[] = {
-        {10, "Apply"}, {11, "R&D"},     {12, "Close"}, {13, "Minimize"},       {20, "Baud rate"}, {21, "Address"},
+        {10, "Apply"}, {11, "R&D"},     {12, "Close"}, {13, "Minimise"},       {20, "Baud rate"}, {21, "Address"},
         {22, "Mask"},  {23, "Enabled"}, {25, ""},      {26, "see the manual"}, {28, "Code page"},
     };
     for (const auto &[id, name] : expected)
