@@ -104,6 +104,28 @@ expect "cancelled: nothing on standard output" "" "$(cat "$work/out")"
 grep -q "cancelled; sent to the printer: paper-width, but it had not restarted" "$work/err" ||
     fail "cancelled: $(cat "$work/err")"
 
+# The picture follows what the printer keeps: after code page 16 is set up, text prints in it as if
+# ESC t 16 had chosen it.
+# Sends the bytes of printf FORMAT... to the printer-sim on TCP and waits for the picture after them.
+print_text() {
+    local before
+    before=$(grep -c '^rendered' "$work/sim.out" || true)
+    # shellcheck disable=SC2059
+    printf "$@" > "/dev/tcp/127.0.0.1/$(tcp_port)"
+    for _ in $(seq 100); do
+        [ "$(grep -c '^rendered' "$work/sim.out")" -gt "$before" ] && return 0
+        sleep 0.05
+    done
+    fail "no picture after the text: $(cat "$work/sim.out")"
+}
+start_sim --tcp 0 --restart-ms 200 --state "$work/kept-state" --render "$work/kept.png"
+"$bin/printer-cli" settings --port "$(tcp_spec)" --set code-page=16 > /dev/null 2> "$work/err" ||
+    fail "code page: $(cat "$work/err")"
+print_text 'caf\351 cr\350me\n'
+start_sim --tcp 0 --render "$work/chosen.png"
+print_text '\033t\020caf\351 cr\350me\n'
+cmp -s "$work/kept.png" "$work/chosen.png" || fail "the code page kept is not the one the text printed in"
+
 # A COM port: after the serial line changes, the saved port follows, the rest of Log.ini as it was.
 start_sim --pty --link "$work/ports/COM4" --restart-ms 200
 printf '; shop\r\n[Port]\r\nSpec=COM4:9600,8N1,none\r\n[Paper]\r\nWidth=80\r\n' > "$work/Log.ini"

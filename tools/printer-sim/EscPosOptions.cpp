@@ -47,7 +47,8 @@ std::string EscPosUsageText()
            "  --state FILE     keep the settings of GS ( E (memory switches, paper width, density,\n"
            "                   speed, code page, serial interface) in FILE across runs; made with the\n"
            "                   factory's when missing. Ending their set-up mode restarts the printer\n"
-           "                   (--restart-ms). The picture's paper is the width kept there\n"
+           "                   (--restart-ms). The picture's paper is the width kept there, its\n"
+           "                   text starts in the code page kept there, a lighter density is lighter\n"
            "  --settings-locked  answer GS ( E but keep no change, as a locked printer does\n";
 }
 

@@ -60,8 +60,10 @@ public:
             m_printer.StallFirmwareAfter(*options.stallDownloadAfter);
         if (!options.logPath.empty())
             m_log.open(options.logPath, std::ios::binary | std::ios::app);
-        if (!options.renderPath.empty())
+        if (!options.renderPath.empty()) {
             m_renderer = std::make_unique<ReceiptRenderer>(m_printer.UserSetup().PaperMm() == 58 ? 384 : 576);
+            DrawWithKeptSettings();
+        }
     }
 
     bool LogOpen() const { return m_options.logPath.empty() || m_log.is_open(); }
@@ -143,6 +145,13 @@ private:
     }
 
     // A restarting printer reads what comes and drops it; false when the program stops meanwhile.
+    // The paper stays the roll it started with; the code page and density follow the settings.
+    void DrawWithKeptSettings()
+    {
+        if (m_renderer)
+            m_renderer->UsePrinterSettings(m_printer.UserSetup().CodePage(), m_printer.UserSetup().Density());
+    }
+
     bool Restart(int stream)
     {
         PrintEvent("restarting for " + std::to_string(m_options.restart.count()) + " ms");
@@ -162,6 +171,7 @@ private:
                 platform::posix::WaitFor(m_stopFd, POLLIN, std::min(end, Clock::now() + kNobodyThereInterval));
         }
         m_printer.EndRestart();
+        DrawWithKeptSettings();
         PrintEvent("restarted firmware=" + m_printer.CurrentIdentity().firmware);
         return true;
     }

@@ -34,8 +34,15 @@ void Paper::Feed(int dots)
         m_position += dots;
 }
 
+std::uint8_t Paper::Tone(std::uint8_t value) const
+{
+    const int ink = (255 - value) * (15 + m_density) / 15;
+    return static_cast<std::uint8_t>(255 - std::clamp(ink, 0, 255));
+}
+
 void Paper::Fill(int x, int dy, int width, int height, std::uint8_t value)
 {
+    value = Tone(value);
     const int left = std::max(x, 0);
     const int right = std::min(x + std::max(width, 0), m_width);
     if (left >= right || height <= 0 || !Reach(dy, height))
@@ -56,7 +63,8 @@ void Paper::Copy(int x, int dy, int width, int height, const std::uint8_t *dots,
     for (int row = 0; row < height; ++row) {
         const std::uint8_t *from = dots + static_cast<std::size_t>(row) * stride + static_cast<std::size_t>(left - x);
         const auto start = static_cast<std::size_t>(m_position + dy + row) * static_cast<std::size_t>(m_width);
-        std::copy(from, from + (right - left), m_dots.begin() + static_cast<std::ptrdiff_t>(start) + left);
+        std::transform(from, from + (right - left), m_dots.begin() + static_cast<std::ptrdiff_t>(start) + left,
+                       [this](std::uint8_t dot) { return Tone(dot); });
     }
 }
 

@@ -30,13 +30,20 @@ public:
 
     const std::vector<std::uint8_t> &Dots() const { return m_dots; }
 
+    // The print density, -6 (lightest) to 6: what is drawn from now on is lighter or darker by a
+    // fifteenth of its ink a step; at 0 the dots are as drawn, and no dot gets darker than black.
+    void SetDensity(int density) { m_density = density; }
+
 private:
+    std::uint8_t Tone(std::uint8_t value) const;
+
     // Makes rows up to `dy + rows` below the print position exist; false when they cannot.
     bool Reach(int dy, int rows);
 
     int m_width;
     int m_maxRows;
     int m_position = 0;
+    int m_density = 0;
     std::vector<std::uint8_t> m_dots;
 };
 

@@ -96,6 +96,15 @@ public:
         }
     }
 
+    void UsePrinterSettings(int codePage, int density)
+    {
+        m_startPage = codePage;
+        m_paper.SetDensity(density);
+        Reset();
+        if (m_characters.Page() != codePage && m_log)
+            m_log("the code page kept in the printer's settings, " + std::to_string(codePage) + ", is not known");
+    }
+
     const Paper &PaperRoll() const { return m_paper; }
     int CodePage() const { return m_characters.Page(); }
     int Cuts() const { return m_cuts; }
@@ -110,6 +119,8 @@ private:
         m_lineAlign = 0;
         m_lineSpacing = kDefaultLineSpacing;
         m_characters.Reset();
+        if (m_startPage != 0)
+            m_characters.SelectPage(static_cast<unsigned>(m_startPage));
         m_barHeight = 162;
         m_barModule = 3;
         m_hriPosition = 0;
@@ -672,6 +683,7 @@ private:
     int m_cuts = 0;
     int m_barHeight = 162;
     int m_barModule = 3;
+    int m_startPage = 0; // ESC t's number
     int m_hriPosition = 0;
     int m_qrModule = 3;
     QrCorrection m_qrCorrection = QrCorrection::L;
@@ -693,6 +705,11 @@ void ReceiptDrawer::Draw(const EscPosCommand &command)
 const Paper &ReceiptDrawer::PaperRoll() const
 {
     return m_impl->PaperRoll();
+}
+
+void ReceiptDrawer::UsePrinterSettings(int codePage, int density)
+{
+    m_impl->UsePrinterSettings(codePage, density);
 }
 
 int ReceiptDrawer::CodePage() const

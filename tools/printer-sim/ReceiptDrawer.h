@@ -21,6 +21,9 @@ public:
     ReceiptDrawer &operator=(const ReceiptDrawer &) = delete;
 
     void Draw(const EscPosCommand &command);
+    // The settings the printer keeps, as after its restart: the code page it starts with (also
+    // after ESC @) and the print density (-6 to 6).
+    void UsePrinterSettings(int codePage, int density);
 
     const Paper &PaperRoll() const;
     int CodePage() const;

@@ -45,6 +45,7 @@ public:
         m_parser.Feed(bytes, [this](const EscPosCommand &command) { m_drawer.Draw(command); });
     }
 
+    void UsePrinterSettings(int codePage, int density) { m_drawer.UsePrinterSettings(codePage, density); }
     const Paper &PaperRoll() const { return m_drawer.PaperRoll(); }
     int CodePage() const { return m_drawer.CodePage(); }
     int Cuts() const { return m_drawer.Cuts(); }
@@ -86,6 +87,11 @@ bool ReceiptRenderer::SavePng(const std::string &path) const
 int ReceiptRenderer::CodePage() const
 {
     return m_impl->CodePage();
+}
+
+void ReceiptRenderer::UsePrinterSettings(int codePage, int density)
+{
+    m_impl->UsePrinterSettings(codePage, density);
 }
 
 int ReceiptRenderer::Cuts() const

@@ -63,6 +63,10 @@ public:
     int CodePage() const;
     int Cuts() const;
 
+    // The settings the printer keeps, as at its start or after its restart: the code page it
+    // starts with (also after ESC @) and the print density, -6 (lighter dots) to 6 (darker).
+    void UsePrinterSettings(int codePage, int density);
+
     // Where the lines about commands passed over and numbers not known go (each kind once);
     // standard error, after "printer-sim: ", unless set.
     void SetLog(std::function<void(const std::string &)> log);

@@ -257,4 +257,9 @@ int UserSetupMemory::Density() const
     return value >= 65530 ? value - 65536 : value;
 }
 
+int UserSetupMemory::CodePage() const
+{
+    return m_held.customized.at(7);
+}
+
 } // namespace printersim

@@ -41,6 +41,8 @@ public:
     int PaperMm() const;
     // -6 to 6.
     int Density() const;
+    // The ESC t number of the code page at power on.
+    int CodePage() const;
 
 private:
     void SetSwitches(std::string_view p);
