@@ -17,6 +17,7 @@
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QTimer>
@@ -45,6 +46,17 @@ QString ReadName(QWidget *widget)
     return face ? face->text(QAccessible::Name) : QString();
 }
 
+// Whether the reader can tell what the control is. A drop-down list reads as its choice on Linux,
+// so it needs a label of its own: its name or the label relation.
+bool SaysWhatItIs(QWidget *widget)
+{
+    if (qobject_cast<QComboBox *>(widget)) {
+        QAccessibleInterface *face = QAccessible::queryAccessibleInterface(widget);
+        return !widget->accessibleName().isEmpty() || (face && !face->relations(QAccessible::Label).isEmpty());
+    }
+    return !ReadName(widget).isEmpty();
+}
+
 QString Describe(QWidget *widget)
 {
     return QStringLiteral("%1 \"%2\" (control %3)")
@@ -59,7 +71,7 @@ void ExpectEveryControlNamed(QWidget *window)
         if (!widget->isVisibleTo(window))
             continue;
         const bool takesFocus = widget->focusPolicy() != Qt::NoFocus;
-        if ((takesFocus || qobject_cast<QAbstractButton *>(widget)) && ReadName(widget).isEmpty())
+        if ((takesFocus || qobject_cast<QAbstractButton *>(widget)) && !SaysWhatItIs(widget))
             ADD_FAILURE() << Describe(widget).toStdString() << " has no name";
     }
 }
