@@ -127,6 +127,7 @@ private:
         m_qrModule = 3;
         m_qrCorrection = QrCorrection::L;
         m_qrData.clear();
+        m_pdf = Pdf417Settings{};
         m_buffered.reset(); // ESC @ empties the print buffer; stored graphics stay
     }
 
@@ -296,6 +297,8 @@ private:
     {
         if (in.size() < 5)
             return;
+        if (Byte(in, 2) == 'k' && in.size() >= 7 && Byte(in, 5) == 48)
+            Pdf417Function(Byte(in, 6), in.substr(7));
         if (Byte(in, 2) == 'k' && in.size() >= 7 && Byte(in, 5) == 49)
             QrFunction(Byte(in, 6), in.substr(7));
         if (Byte(in, 2) == 'L')
@@ -447,6 +450,67 @@ private:
         }
     }
 
+    // GS ( k for PDF417 (cn 48), from fn on; each value outside its range is ignored.
+    void Pdf417Function(unsigned function, std::string_view parameters)
+    {
+        const unsigned n = parameters.empty() ? 256 : Byte(parameters, 0);
+        switch (function) {
+        case 65:
+            if (n <= 30)
+                m_pdf.columns = static_cast<int>(n); // 0: as the data needs
+            break;
+        case 66:
+            if (n == 0 || (n >= 3 && n <= 90))
+                m_pdf.rows = static_cast<int>(n);
+            break;
+        case 67:
+            if (n >= 2 && n <= 8)
+                m_pdf.module = static_cast<int>(n);
+            break;
+        case 68:
+            if (n >= 2 && n <= 8)
+                m_pdf.rowHeight = static_cast<int>(n); // in module widths
+            break;
+        case 69:
+            // m 48: a level, n 48 to 56; m 49: a share of the data, which the encoder's own choice
+            // of level stands for.
+            if (n == 48 && parameters.size() >= 2 && Byte(parameters, 1) >= 48 && Byte(parameters, 1) <= 56)
+                m_pdf.level = static_cast<int>(Byte(parameters, 1)) - 48;
+            else if (n == 49 && parameters.size() >= 2 && Byte(parameters, 1) >= 1 && Byte(parameters, 1) <= 40)
+                m_pdf.level = -1;
+            break;
+        case 80:
+            if (!parameters.empty())
+                m_pdf.data.assign(parameters.substr(1)); // after m (48)
+            break;
+        case 81:
+            PrintPdf417();
+            break;
+        default:
+            break; // 70, the truncated form: drawn whole
+        }
+    }
+
+    void PrintPdf417()
+    {
+        FlushLine();
+        const auto symbol = EncodePdf417(m_pdf.data, m_pdf.columns, m_pdf.rows, m_pdf.level);
+        if (!symbol)
+            return;
+        const int width = symbol->width * m_pdf.module;
+        const int rowHeight = m_pdf.module * m_pdf.rowHeight;
+        if (width > m_paper.Width())
+            return; // as a printer, no symbol that does not fit
+        const int x = AlignedX(width, m_lineAlign);
+        for (int row = 0; row < symbol->Rows(); ++row) {
+            for (int column = 0; column < symbol->width; ++column) {
+                if (symbol->dark[static_cast<std::size_t>(row * symbol->width + column)])
+                    m_paper.Fill(x + column * m_pdf.module, row * rowHeight, m_pdf.module, rowHeight, Paper::kInk);
+            }
+        }
+        m_paper.Feed(symbol->Rows() * rowHeight);
+    }
+
     void Cut(std::string_view in)
     {
         if (in.size() < 3)
@@ -592,6 +656,7 @@ private:
         // rather than losing the barcode.
         FlushLine();
         const std::string text = symbology == 73 ? Code128Text(field) : std::string(field);
+        const std::string hri = BarcodeHriText(symbology, field);
         const auto bars = EncodeBarcode(symbology, text);
         if (!bars)
             return;
@@ -600,14 +665,14 @@ private:
             return; // a printer prints no barcode that does not fit
         const int x = AlignedX(width, m_lineAlign);
         if (m_hriPosition == 1 || m_hriPosition == 3)
-            PrintHri(text, x, width);
+            PrintHri(hri, x, width);
         for (std::size_t i = 0; i < bars->size(); ++i) {
             if ((*bars)[i])
                 m_paper.Fill(x + static_cast<int>(i) * m_barModule, 0, m_barModule, m_barHeight, Paper::kInk);
         }
         m_paper.Feed(m_barHeight);
         if (m_hriPosition == 2 || m_hriPosition == 3)
-            PrintHri(text, x, width);
+            PrintHri(hri, x, width);
     }
 
     // The human-readable text of a barcode, in font A, centred on it.
@@ -688,6 +753,14 @@ private:
     int m_qrModule = 3;
     QrCorrection m_qrCorrection = QrCorrection::L;
     std::string m_qrData;
+    struct Pdf417Settings {
+        int columns = 0;
+        int rows = 0;
+        int module = 3;
+        int rowHeight = 3;
+        int level = -1; // a share of the data (the default), which the encoder's choice stands for
+        std::string data;
+    } m_pdf;
     std::optional<Graphic> m_buffered;
     std::map<unsigned, Graphic> m_graphics; // by GraphicKey
     std::vector<Graphic> m_bitImages;       // FS q's, numbered from 1
