@@ -1,6 +1,7 @@
 // Byte streams a printer prints alike must give the same receipt picture to the dot: a character
 // through its code page or its international set against the same character elsewhere, commands
-// that print nothing against nothing, a cut that feeds against the feed and a cut.
+// that print nothing against nothing, a cut that feeds against the feed and a cut, positions, tab
+// stops, margins and print areas against the spaces they stand for.
 #include "ReceiptRenderer.h"
 
 #include <gtest/gtest.h>
@@ -168,5 +169,73 @@ TEST(ReceiptPrintsAlike, ACutThatFeedsFeedsToTheCutterFirst)
         {"GS V 104 0", line + Bytes({kGs, 'V', 104, 0}), line + toCutter + Bytes({kGs, 'V', 49})},
         // A line not yet fed is printed first, as before any cut.
         {"GS V 66 after unfinished text", "Total" + Bytes({kGs, 'V', 66, 0}), line + toCutter + Bytes({kGs, 'V', 1})},
+    });
+}
+
+namespace {
+
+// A two-byte little-endian parameter, as position and area commands take.
+std::string Word(int value)
+{
+    return Bytes({value & 0xFF, (value >> 8) & 0xFF});
+}
+
+std::string Spaces(int count)
+{
+    return std::string(static_cast<std::size_t>(count), ' ');
+}
+
+} // namespace
+
+TEST(ReceiptPrintsAlike, PositionsMarginsAndAreasPlaceTextWhereSpacesWould)
+{
+    const std::string absolute = Bytes({kEsc, '$'});
+    const std::string relative = Bytes({kEsc, '\\'});
+    const std::string margin = Bytes({kGs, 'L'});
+    const std::string area = Bytes({kGs, 'W'});
+    const std::string centred = Bytes({kEsc, 'a', 1});
+    const std::string right = Bytes({kEsc, 'a', 2});
+    ExpectAlike({
+        {"ESC $ to column 10", "A" + absolute + Word(120) + "B\n", "A" + Spaces(9) + "B\n"},
+        {"ESC $ back over text", "ABCD" + absolute + Word(24) + "\n", "ABCD\n"},
+        {"ESC $ past the area is ignored", "A" + absolute + Word(600) + "B\n", "AB\n"},
+        {"ESC \\ forward", "A" + relative + Word(36) + "B\n", "A" + Spaces(3) + "B\n"},
+        {"ESC \\ backward, signed", "A" + relative + Word(48) + relative + Word(0x10000 - 24) + "B\n", "A  B\n"},
+        {"ESC \\ before the area's start is ignored", "A" + relative + Word(0x10000 - 48) + "B\n", "AB\n"},
+        {"ESC $ then ESC \\ add up", "I" + absolute + Word(48) + relative + Word(24) + "Q\n", "I" + Spaces(5) + "Q\n"},
+        {"GS L as spaces", margin + Word(60) + "Total\n", Spaces(5) + "Total\n"},
+        {"GS L counts from the next line", "A" + margin + Word(60) + "B\nC\n", "AB\n" + Spaces(5) + "C\n"},
+        {"ESC $ from the margin", margin + Word(24) + "A" + absolute + Word(24) + "B\n", "  A B\n"},
+        {"ESC a 1 centres within GS W", area + Word(240) + centred + "ABCD\n", absolute + Word(96) + "ABCD\n"},
+        {"ESC a 2 within GS L and GS W", margin + Word(120) + area + Word(240) + right + "AB\n",
+         absolute + Word(336) + "AB\n"},
+        // The blank ESC $ leaves is part of the line that is centred.
+        {"ESC a 1 centres text placed with ESC $", area + Word(480) + centred + "A" + absolute + Word(216) + "B\n",
+         absolute + Word(126) + "A" + absolute + Word(342) + "B\n"},
+        {"GS W wraps at its edge", area + Word(120) + "ABCDEFGHIJK\n", "ABCDEFGHIJ\nK\n"},
+        {"ESC @ forgets margin and area", margin + Word(60) + area + Word(120) + Bytes({kEsc, '@'}) + "ABCDEFGHIJK\n",
+         "ABCDEFGHIJK\n"},
+    });
+}
+
+TEST(ReceiptPrintsAlike, TabStopsAndCharacterSpacingMoveTextAsSpacesDo)
+{
+    const std::string tabs = Bytes({kEsc, 'D'});
+    const std::string spacing = Bytes({kEsc, ' '});
+    const std::string doubleWidth = Bytes({kGs, '!', 0x10});
+    ExpectAlike({
+        {"default stop at column 8", "A\tB\n", "A" + Spaces(7) + "B\n"},
+        {"two default stops", "A\t\tB\n", "A" + Spaces(15) + "B\n"},
+        {"ESC D stops at 4 and 10", tabs + Bytes({4, 10, 0}) + "A\tB\tC\n", "A   B     C\n"},
+        {"ESC D stops count in the font then in use",
+         Bytes({kEsc, 'M', 1}) + tabs + Bytes({4, 0}) + Bytes({kEsc, 'M', 0}) + "\tB\n", Spaces(3) + "B\n"},
+        {"a tab past the last stop is ignored", tabs + Bytes({2, 0}) + "ABC\tD\n", "ABCD\n"},
+        {"ESC D NUL clears the stops", tabs + Bytes({0}) + "A\tB\n", "AB\n"},
+        {"ESC @ brings the default stops back", tabs + Bytes({0, kEsc, '@'}) + "A\tB\n", "A" + Spaces(7) + "B\n"},
+        {"ESC SP 12 as a space after each character", spacing + Bytes({12}) + "AB\n", "A B\n"},
+        {"ESC SP scales with double width", doubleWidth + spacing + Bytes({6}) + "AB\n",
+         doubleWidth + "A" + Bytes({kEsc, '\\'}) + Word(12) + "B\n"},
+        {"ESC D stops count the spacing then in use", spacing + Bytes({12}) + tabs + Bytes({2, 0}) + "\tB\n",
+         tabs + Bytes({4, 0}) + "\tB\n"},
     });
 }

@@ -530,3 +530,26 @@ TEST(ReceiptRenderer, EveryByteValueAfterEveryPrefixKeepsAPicture)
         EXPECT_EQ(picture.dots.size(), static_cast<std::size_t>(picture.width) * picture.height);
     }
 }
+
+TEST(ReceiptRenderer, UpsideDownTurnsEachLineAboutItsPrintArea)
+{
+    // Margin 60, area 240 dots: the line turned half round about the middle of its area, the next
+    // line (after ESC { 0) as before.
+    const std::string area = Bytes({kGs, 'L', 60, 0, kGs, 'W', 240, 0});
+    for (const std::string &text : {std::string("AB_g"), Bytes({kEsc, 'a', 2}) + "Qy"}) {
+        SCOPED_TRACE(text);
+        const ReceiptPicture upright = Render(area + text + "\nAB\n");
+        const ReceiptPicture turned =
+            Render(area + Bytes({kEsc, '{', 1}) + text + "\n" + Bytes({kEsc, '{', 0}) + "AB\n");
+        ASSERT_EQ(turned.height, upright.height);
+        ASSERT_GT(InkCount(upright), 0);
+        for (int y = 0; y < upright.height; ++y) {
+            for (int x = 0; x < upright.width; ++x) {
+                const bool firstLine = y < 24;
+                const int fromX = firstLine ? 2 * 60 + 240 - 1 - x : x;
+                const int fromY = firstLine ? 24 - 1 - y : y;
+                ASSERT_EQ(turned.Ink(x, y), upright.Ink(fromX, fromY)) << x << "," << y;
+            }
+        }
+    }
+}

@@ -63,6 +63,10 @@ QString MonoFamily()
     return loaded.isEmpty() ? family : loaded.first();
 }
 
+// Default tab stops: every 8 columns of font A, as many as ESC D can set.
+constexpr int kDefaultTabEvery = 8 * kFontA.width;
+constexpr std::size_t kMaxTabs = 32;
+
 struct Cell {
     QChar character;
     bool fontB = false;
@@ -71,11 +75,29 @@ struct Cell {
     bool bold = false;
     bool reverse = false;
     int underline = 0; // dots, 0 to 2
+    int spacing = 0;   // ESC SP's blank dots right of the character, before doubling
 
     CellSize Base() const { return fontB ? kFontB : kFontA; }
-    int Width() const { return Base().width * widthTimes; }
+    int Width() const { return (Base().width + spacing) * widthTimes; }
     int Height() const { return Base().height * heightTimes; }
 };
+
+// A character on the line being composed, `x` dots from the start of the print area.
+struct Placed {
+    Cell cell;
+    int x = 0;
+};
+
+// Where lines are printed across the paper: GS L's margin and GS W's width, within the paper.
+struct PrintArea {
+    int left = 0;
+    int width = 0;
+};
+
+std::int16_t Signed(unsigned low, unsigned high)
+{
+    return static_cast<std::int16_t>(static_cast<std::uint16_t>(low | high << 8));
+}
 
 } // namespace
 
@@ -112,11 +134,13 @@ public:
 private:
     void Reset()
     {
-        m_line.clear();
-        m_lineWidth = 0;
+        ClearLine();
         m_style = Cell{};
         m_align = 0;
-        m_lineAlign = 0;
+        m_leftMargin = 0;
+        m_areaWidth = m_paper.Width();
+        m_upsideDown = false;
+        DefaultTabs();
         m_lineSpacing = kDefaultLineSpacing;
         m_characters.Reset();
         if (m_startPage != 0)
@@ -165,6 +189,12 @@ private:
             Reset();
         else if (command == '2')
             m_lineSpacing = kDefaultLineSpacing;
+        else if (command == 'D')
+            SetTabs(in.substr(2));
+        else if (command == '$' && in.size() == 4)
+            MoveTo(static_cast<int>(Byte(in, 2) | Byte(in, 3) << 8));
+        else if (command == '\\' && in.size() == 4)
+            MoveTo(Position() + Signed(Byte(in, 2), Byte(in, 3)));
         else if (in.size() == 3)
             EscWithArgument(command, Byte(in, 2));
     }
@@ -197,6 +227,12 @@ private:
                 if (m_line.empty())
                     m_lineAlign = m_align;
             }
+            break;
+        case ' ':
+            m_style.spacing = static_cast<int>(n);
+            break;
+        case '{':
+            m_upsideDown = (n & 1) != 0;
             break;
         case 't':
             if (!m_characters.SelectPage(n))
@@ -246,6 +282,14 @@ private:
             break;
         case 'v':
             Raster(in);
+            break;
+        case 'L':
+            if (in.size() == 4)
+                m_leftMargin = static_cast<int>(Byte(in, 2) | Byte(in, 3) << 8);
+            break;
+        case 'W':
+            if (in.size() == 4)
+                m_areaWidth = static_cast<int>(Byte(in, 2) | Byte(in, 3) << 8);
             break;
         case '8': // the long form of GS ( L and GS ( k: a four-byte length
             if (in.size() >= 7 && Byte(in, 2) == 'L')
@@ -559,84 +603,156 @@ private:
         Cell cell = m_style;
         // Every character of the pages is in the Basic Multilingual Plane.
         cell.character = QChar(static_cast<char16_t>(m_characters.Character(static_cast<unsigned char>(byte))));
-        if (m_lineWidth + cell.Width() > m_paper.Width() && !m_line.empty())
+        StartLine();
+        if (m_position + cell.Width() > m_lineArea.width && (!m_line.empty() || m_position > 0)) {
             PrintLine(m_lineSpacing);
-        if (m_line.empty())
-            m_lineAlign = m_align;
-        m_line.push_back(cell);
-        m_lineWidth += cell.Width();
+            StartLine();
+        }
+        m_line.push_back({cell, m_position});
+        m_position += cell.Width();
+        m_lineExtent = std::max(m_lineExtent, m_position);
     }
 
-    // Spaces up to the next stop, every 8 columns of font A; none past the end of the line, so a
-    // tab never starts a new one.
+    // The print area the settings give now; a line keeps the one it started with.
+    PrintArea CurrentArea() const
+    {
+        const int left = std::clamp(m_leftMargin, 0, m_paper.Width() - 1);
+        return {left, std::clamp(m_areaWidth, 1, m_paper.Width() - left)};
+    }
+
+    // GS L, GS W, ESC a and ESC { act from the start of a line: the line takes them when its first
+    // character or position comes.
+    void StartLine()
+    {
+        if (m_lineStarted)
+            return;
+        m_lineStarted = true;
+        m_lineArea = CurrentArea();
+        m_lineAlign = m_align;
+        m_lineUpsideDown = m_upsideDown;
+    }
+
+    void ClearLine()
+    {
+        m_line.clear();
+        m_position = 0;
+        m_lineExtent = 0;
+        m_lineStarted = false;
+    }
+
+    int Position() const { return m_position; }
+
+    // ESC $ and ESC \: a position outside the print area is ignored.
+    void MoveTo(int position)
+    {
+        StartLine();
+        if (position >= 0 && position < m_lineArea.width)
+            m_position = position;
+    }
+
+    void DefaultTabs()
+    {
+        m_tabs.clear();
+        for (int stop = kDefaultTabEvery; m_tabs.size() < kMaxTabs; stop += kDefaultTabEvery)
+            m_tabs.push_back(stop);
+    }
+
+    // ESC D n1 ... nk NUL, from n1 on: stops in widths of the character as set now (its spacing
+    // and doubling included), rising; a value not above the one before ends the list.
+    void SetTabs(std::string_view columns)
+    {
+        m_tabs.clear();
+        unsigned last = 0;
+        for (const char c : columns) {
+            const unsigned n = static_cast<unsigned char>(c);
+            if (n <= last || m_tabs.size() == kMaxTabs)
+                break;
+            m_tabs.push_back(static_cast<int>(n) * m_style.Width());
+            last = n;
+        }
+    }
+
+    // HT: to the next stop; none past the last stop or the end of the line, so a tab never starts
+    // a new line. The blank it leaves is not underlined, as on a printer.
     void Tab()
     {
-        const int every = 8 * kFontA.width;
-        const int stop = (m_lineWidth / every + 1) * every;
-        if (stop > m_paper.Width())
-            return;
-        while (m_lineWidth < stop && m_lineWidth + m_style.Width() <= m_paper.Width())
-            AddCharacter(' ');
+        StartLine();
+        const auto next = std::upper_bound(m_tabs.begin(), m_tabs.end(), m_position);
+        if (next != m_tabs.end() && *next <= m_lineArea.width)
+            m_position = *next;
     }
 
+    // Where a `width` dots wide symbol or image starts with `align`, in the print area set now.
     int AlignedX(int width, int align) const
     {
-        const int room = std::max(m_paper.Width() - width, 0);
+        const PrintArea area = CurrentArea();
+        return area.left + AlignOffset(area.width, width, align);
+    }
+
+    static int AlignOffset(int areaWidth, int width, int align)
+    {
+        const int room = std::max(areaWidth - width, 0);
         return align == 1 ? room / 2 : align == 2 ? room : 0;
     }
 
     // Prints the line being composed and moves the paper on by `feed` dots, or the line's height
-    // when that is more.
+    // when that is more. Alignment moves the line from its first dot to its last character's
+    // end, blanks left by ESC $, ESC \ and HT within it included.
     void PrintLine(int feed)
     {
         int height = 0;
-        for (const Cell &cell : m_line)
-            height = std::max(height, cell.Height());
-        if (!m_line.empty())
-            DrawCells(m_line, AlignedX(m_lineWidth, m_lineAlign), height);
+        for (const Placed &placed : m_line)
+            height = std::max(height, placed.cell.Height());
+        if (!m_line.empty()) {
+            const int offset = AlignOffset(m_lineArea.width, m_lineExtent, m_lineAlign);
+            const int width = std::max(m_lineArea.width, offset + m_lineExtent);
+            QImage image = DrawCells(m_line, offset, width, height);
+            // Upside-down turns the line about the middle of its print area.
+            if (m_lineUpsideDown)
+                image = image.mirrored(true, true);
+            m_paper.Copy(m_lineArea.left, 0, width, height, image.constBits(),
+                         static_cast<std::size_t>(image.bytesPerLine()));
+        }
         m_paper.Feed(std::max(feed, height));
-        m_line.clear();
-        m_lineWidth = 0;
-        m_lineAlign = m_align;
+        ClearLine();
     }
 
     void FlushLine()
     {
         if (!m_line.empty())
             PrintLine(m_lineSpacing);
+        else
+            ClearLine();
     }
 
-    // Draws cells side by side from `x`, their bottoms on one line `height` dots down.
-    void DrawCells(const std::vector<Cell> &cells, int x, int height)
+    // Draws the cells, each `offset` dots right of its place, their bottoms on one line `height`
+    // dots down, on white `width` dots wide.
+    QImage DrawCells(const std::vector<Placed> &cells, int offset, int width, int height) const
     {
-        int width = 0;
-        for (const Cell &cell : cells)
-            width += cell.Width();
         QImage image(width, height, QImage::Format_Grayscale8);
         image.fill(Qt::white);
-        {
-            QPainter painter(&image);
-            int left = 0;
-            for (const Cell &cell : cells) {
-                const CellSize base = cell.Base();
-                const int top = height - cell.Height();
-                if (cell.reverse)
-                    painter.fillRect(left, top, cell.Width(), cell.Height(), Qt::black);
-                const QColor ink = cell.reverse ? Qt::white : Qt::black;
-                painter.save();
-                painter.translate(left, top);
-                painter.scale(cell.widthTimes, cell.heightTimes);
-                const QFont font = Font(cell);
-                painter.setFont(font);
-                painter.setPen(ink);
-                painter.drawText(QPointF(0, QFontMetrics(font).ascent()), QString(cell.character));
-                if (cell.underline > 0)
-                    painter.fillRect(0, base.height - cell.underline, base.width, cell.underline, ink);
-                painter.restore();
-                left += cell.Width();
-            }
+        QPainter painter(&image);
+        for (const Placed &placed : cells) {
+            const Cell &cell = placed.cell;
+            const CellSize base = cell.Base();
+            const int left = offset + placed.x;
+            const int top = height - cell.Height();
+            if (cell.reverse)
+                painter.fillRect(left, top, cell.Width(), cell.Height(), Qt::black);
+            const QColor ink = cell.reverse ? Qt::white : Qt::black;
+            painter.save();
+            painter.translate(left, top);
+            painter.scale(cell.widthTimes, cell.heightTimes);
+            const QFont font = Font(cell);
+            painter.setFont(font);
+            painter.setPen(ink);
+            painter.drawText(QPointF(0, QFontMetrics(font).ascent()), QString(cell.character));
+            if (cell.underline > 0)
+                painter.fillRect(0, base.height - cell.underline, base.width + cell.spacing, cell.underline, ink);
+            painter.restore();
         }
-        m_paper.Copy(x, 0, width, height, image.constBits(), static_cast<std::size_t>(image.bytesPerLine()));
+        painter.end();
+        return image;
     }
 
     QFont Font(const Cell &cell) const
@@ -678,16 +794,18 @@ private:
     // The human-readable text of a barcode, in font A, centred on it.
     void PrintHri(const std::string &text, int barX, int barWidth)
     {
-        std::vector<Cell> cells;
+        std::vector<Placed> cells;
         for (const char c : text) {
             Cell cell;
             cell.character = QChar(static_cast<char16_t>(static_cast<unsigned char>(c)));
-            cells.push_back(cell);
+            cells.push_back({cell, static_cast<int>(cells.size()) * kFontA.width});
         }
         const int width = static_cast<int>(cells.size()) * kFontA.width;
         if (cells.empty() || width > m_paper.Width())
             return;
-        DrawCells(cells, std::clamp(barX + (barWidth - width) / 2, 0, m_paper.Width() - width), kFontA.height);
+        const QImage image = DrawCells(cells, 0, width, kFontA.height);
+        m_paper.Copy(std::clamp(barX + (barWidth - width) / 2, 0, m_paper.Width() - width), 0, width, kFontA.height,
+                     image.constBits(), static_cast<std::size_t>(image.bytesPerLine()));
         m_paper.Feed(kFontA.height);
     }
 
@@ -737,11 +855,19 @@ private:
     Log m_log;
     Paper m_paper;
     QString m_family;
-    std::vector<Cell> m_line;
-    int m_lineWidth = 0;
+    std::vector<Placed> m_line;
+    int m_position = 0;   // where the next character goes, from the start of the line's print area
+    int m_lineExtent = 0; // the end of the line's rightmost character
+    bool m_lineStarted = false;
+    PrintArea m_lineArea;
+    int m_lineAlign = 0; // taken when a line starts, as ESC a acts only there
+    bool m_lineUpsideDown = false;
     Cell m_style;
     int m_align = 0;
-    int m_lineAlign = 0; // taken when a line starts, as ESC a acts only there
+    int m_leftMargin = 0;
+    int m_areaWidth = 0;
+    bool m_upsideDown = false;
+    std::vector<int> m_tabs; // stops in dots from the start of the print area, rising
     int m_lineSpacing = kDefaultLineSpacing;
     CharacterTable m_characters;
     std::set<unsigned> m_told; // the ESC t and ESC R numbers logged

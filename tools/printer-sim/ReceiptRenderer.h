@@ -38,7 +38,8 @@ private:
 };
 
 // Prints what an ESC/POS printer receives onto a picture of its paper roll, from the public
-// commands: text in the printer's sizes and styles, alignment, feeds, cuts (a torn edge), CODE128
+// commands: text in the printer's sizes and styles, placed by positions (ESC $, ESC \), tab stops,
+// character spacing, the print area (GS L, GS W) and alignment, upside down, feeds, cuts (a torn edge), CODE128
 // and the other GS k barcodes, QR codes (GS ( k), raster images (GS v 0) and graphics (GS ( L,
 // GS 8 L, FS q and FS p), in the code page of ESC t and the character set of ESC R. Commands it
 // does not draw are passed over by their length; unknown ones by their first two bytes.
