@@ -80,6 +80,8 @@ BOOL CEth2_SetUp::OnInitDialog()
     if (ListViewControl *list = m_listPrinters.list()) {
         // New rows are scrolled to by pixels.
         list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+        // The template gives the list no label: the only control a screen reader cannot name.
+        list->setAccessibleName(QStringLiteral("Printers"));
     }
 
     m_btnChange.EnableWindow(FALSE);

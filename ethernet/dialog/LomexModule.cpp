@@ -6,7 +6,6 @@
 #include "Application.h"
 
 #include <QApplication>
-#include <QEvent>
 #include <QPointer>
 
 #include <cstdlib>
@@ -51,36 +50,6 @@ void ReleaseAtExit()
     ReleaseModuleState();
 }
 
-// The dialog's controls with no label of their own in its template; the dialog layer names the
-// others from their captions and labels. The names go on when the dialog shows, once its
-// controls exist, and only where none is set.
-struct UnlabelledControl {
-    int id;
-    const char *name;
-};
-constexpr UnlabelledControl kUnlabelledControls[] = {
-    {IDC_PRINTER_LIST, "Printers"},
-};
-
-class NameUnlabelledControls : public QObject {
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        auto *dialog = qobject_cast<CDialog *>(watched);
-        if (event->type() == QEvent::Show && dialog) {
-            for (const UnlabelledControl &control : kUnlabelledControls) {
-                QWidget *widget = dialog->GetDlgItem(control.id);
-                if (widget && widget->accessibleName().isEmpty())
-                    widget->setAccessibleName(QString::fromUtf8(control.name));
-            }
-        }
-        return false;
-    }
-};
-
 } // namespace
 
 unsigned char RunEth2Setting()
@@ -96,7 +65,6 @@ unsigned char RunEth2Setting()
     }
     DestroySetUpDialog();
     g_pSetUpDialog = new CEth2_SetUp(nullptr);
-    g_pSetUpDialog->installEventFilter(new NameUnlabelledControls(g_pSetUpDialog));
     state.dialogApplication = QCoreApplication::instance();
     state.callingThread = std::this_thread::get_id();
     const int result = g_pSetUpDialog->DoModal();
