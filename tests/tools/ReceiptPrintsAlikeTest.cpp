@@ -239,3 +239,69 @@ TEST(ReceiptPrintsAlike, TabStopsAndCharacterSpacingMoveTextAsSpacesDo)
          tabs + Bytes({4, 0}) + "\tB\n"},
     });
 }
+
+namespace {
+
+// A picture with no symmetry, so a column or row taken in the wrong order shows.
+bool PatternDot(int x, int y)
+{
+    return x == y || (x * 7 + y * 3) % 11 == 0 || (x < 4 && y < 20);
+}
+
+// ESC * m with `columns` columns of the pattern, one stripe `top` rows down (8 or 24 rows tall).
+std::string BitImage(int mode, int columns, int top)
+{
+    const int rows = mode >= 32 ? 24 : 8;
+    std::string bytes = Bytes({kEsc, '*', mode, columns % 256, columns / 256});
+    for (int x = 0; x < columns; ++x) {
+        for (int byte = 0; byte < rows / 8; ++byte) {
+            int bits = 0;
+            for (int bit = 0; bit < 8; ++bit)
+                bits |= PatternDot(x, top + byte * 8 + bit) ? 0x80 >> bit : 0;
+            bytes += static_cast<char>(bits);
+        }
+    }
+    return bytes;
+}
+
+// GS v 0 of the same pattern (mode '1' doubles the width), each pattern row sent `rowTimes` times.
+std::string RasterOfPattern(int mode, int width, int rows, int rowTimes)
+{
+    const int bytesWide = (width + 7) / 8;
+    const int height = rows * rowTimes;
+    std::string bytes = Bytes({kGs, 'v', '0', mode, bytesWide % 256, bytesWide / 256, height % 256, height / 256});
+    for (int y = 0; y < height; ++y) {
+        for (int byte = 0; byte < bytesWide; ++byte) {
+            int bits = 0;
+            for (int bit = 0; bit < 8; ++bit) {
+                const int x = byte * 8 + bit;
+                bits |= x < width && PatternDot(x, y / rowTimes) ? 0x80 >> bit : 0;
+            }
+            bytes += static_cast<char>(bits);
+        }
+    }
+    return bytes;
+}
+
+} // namespace
+
+TEST(ReceiptPrintsAlike, BitImageStripesPrintAsTheSameRasterImage)
+{
+    const std::string stripeSpacing = Bytes({kEsc, '3', 36}); // 18 dots, less than a 24-dot stripe
+    ExpectAlike({
+        {"ESC * 33, two stripes",
+         stripeSpacing + BitImage(33, 64, 0) + "\n" + BitImage(33, 64, 24) + "\n" + Bytes({kEsc, '2'}),
+         RasterOfPattern('0', 64, 48, 1)},
+        {"ESC * 32 prints each column twice", stripeSpacing + BitImage(32, 40, 0) + "\n",
+         RasterOfPattern('1', 40, 24, 1)},
+        {"ESC * 1 prints each row three times", stripeSpacing + BitImage(1, 50, 0) + "\n",
+         RasterOfPattern('0', 50, 8, 3)},
+        {"ESC * 0 both", stripeSpacing + BitImage(0, 30, 0) + "\n", RasterOfPattern('1', 30, 8, 3)},
+        {"ESC * centred as a whole", Bytes({kEsc, 'a', 1}) + BitImage(33, 64, 0) + "\n",
+         Bytes({kEsc, '$'}) + Word(256) + BitImage(33, 64, 0) + "\n"},
+        {"ESC * after text in the line", "AB" + BitImage(33, 20, 0) + "C\n",
+         "AB" + Bytes({kEsc, '$'}) + Word(44) + "C" + Bytes({kEsc, '$'}) + Word(24) + BitImage(33, 20, 0) + "\n"},
+        {"ESC * past the print area is left off", Bytes({kGs, 'W'}) + Word(32) + BitImage(33, 64, 0) + "\n",
+         BitImage(33, 32, 0) + "\n"},
+    });
+}

@@ -269,9 +269,9 @@ TEST(ReceiptRenderer, CutsLeaveATornEdgeAcrossThePaper)
         {Bytes({kGs, 'V', 0}), 0},
         {Bytes({kGs, 'V', 1}), 0},
         {Bytes({kGs, 'V', 48}), 0},
-        // 65 and 66 feed to the cutter (120 dots below the head) and n on.
+        // 65 and 66 feed to the cutter (120 dots below the head) and n half dots on.
         {Bytes({kGs, 'V', 49}), 0},
-        {Bytes({kGs, 'V', 65, 40}), 160},
+        {Bytes({kGs, 'V', 65, 40}), 140},
         {Bytes({kGs, 'V', 66, 0}), 120},
     };
     for (const auto &c : cases) {
@@ -421,9 +421,13 @@ TEST(ReceiptRenderer, FeedsMoveThePaperByTheirAmount)
         int height;
     } cases[] = {
         {"\n", 30},
-        {Bytes({kEsc, 'J', 100}), 100},
+        // ESC 3 and ESC J count half dots (1/360 inch); half dots left over add up.
+        {Bytes({kEsc, 'J', 100}), 50},
+        {Bytes({kEsc, 'J', 1, kEsc, 'J', 1}), 1},
+        {Bytes({kEsc, 'J', 1, kEsc, 'J', 2}), 1},
         {Bytes({kEsc, 'd', 3}), 90},
-        {Bytes({kEsc, '3', 50}) + "\n\n", 100},
+        {Bytes({kEsc, '3', 50}) + "\n\n", 50},
+        {Bytes({kEsc, '3', 61}) + "\n\n", 61},
         {Bytes({kEsc, '3', 50, kEsc, '2'}) + "\n", 30},
         {Bytes({kGs, '!', 0x03}) + "A\n", 96}, // a line taller than the spacing takes its height
     };

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 
@@ -28,6 +29,10 @@ constexpr int kMaxRows = 40000;
 constexpr std::size_t kPaperMaxDots = 576;
 // The usual 1/6 inch line spacing in this printer's dots, as after ESC 2.
 constexpr int kDefaultLineSpacing = 30;
+// ESC 3, ESC J and a cut's feed count in the vertical motion unit, 1/360 inch: half a dot of this
+// 180 dots per inch head, so ESC 2's 1/6 inch is 60 of them. Hosts that print 24-dot ESC *
+// stripes with ESC 3 36 rely on it.
+constexpr int kUnitsPerDot = 2;
 // The torn edge a cut leaves: a zig-zag this many dots high, one tooth every kTooth dots.
 constexpr int kTearHeight = 12;
 constexpr int kTooth = 24;
@@ -82,10 +87,15 @@ struct Cell {
     int Height() const { return Base().height * heightTimes; }
 };
 
-// A character on the line being composed, `x` dots from the start of the print area.
+// A character or an ESC * image on the line being composed, `x` dots from the start of the print
+// area.
 struct Placed {
     Cell cell;
     int x = 0;
+    std::shared_ptr<const QImage> image; // drawn instead of the cell's character when set
+
+    int Width() const { return image ? image->width() : cell.Width(); }
+    int Height() const { return image ? image->height() : cell.Height(); }
 };
 
 // Where lines are printed across the paper: GS L's margin and GS W's width, within the paper.
@@ -141,7 +151,7 @@ private:
         m_areaWidth = m_paper.Width();
         m_upsideDown = false;
         DefaultTabs();
-        m_lineSpacing = kDefaultLineSpacing;
+        m_lineSpacing = kDefaultLineSpacing * kUnitsPerDot;
         m_characters.Reset();
         if (m_startPage != 0)
             m_characters.SelectPage(static_cast<unsigned>(m_startPage));
@@ -188,7 +198,9 @@ private:
         if (command == '@')
             Reset();
         else if (command == '2')
-            m_lineSpacing = kDefaultLineSpacing;
+            m_lineSpacing = kDefaultLineSpacing * kUnitsPerDot;
+        else if (command == '*')
+            AddBitImage(in);
         else if (command == 'D')
             SetTabs(in.substr(2));
         else if (command == '$' && in.size() == 4)
@@ -567,7 +579,7 @@ private:
         // To the cutter and n dots on (the motion unit taken as a dot, as for ESC J); GS V 97 and
         // 98, which cut once the paper gets there, cut here too.
         if (withFeed)
-            m_paper.Feed(kCutterDistance + static_cast<int>(Byte(in, 3)));
+            m_paper.Feed(kCutterDistance + Dots(static_cast<int>(Byte(in, 3))));
         // The paper torn across: a zig-zag over the whole width.
         for (int x = 0; x < m_paper.Width(); ++x)
             m_paper.Fill(x, std::abs(x % kTooth - kTooth / 2), 1, 2, Paper::kInk);
@@ -608,7 +620,7 @@ private:
             PrintLine(m_lineSpacing);
             StartLine();
         }
-        m_line.push_back({cell, m_position});
+        m_line.push_back({cell, m_position, nullptr});
         m_position += cell.Width();
         m_lineExtent = std::max(m_lineExtent, m_position);
     }
@@ -695,14 +707,62 @@ private:
         return align == 1 ? room / 2 : align == 2 ? room : 0;
     }
 
-    // Prints the line being composed and moves the paper on by `feed` dots, or the line's height
-    // when that is more. Alignment moves the line from its first dot to its last character's
+    // ESC * m nL nH d...: a bit image in the line, a byte a column (8-dot modes 0 and 1) or three
+    // (24-dot modes 32 and 33), the high bit at the top. The 8-dot modes print 60 dots an inch
+    // down, three of this head's dots a bit; single density (0, 32) two dots a column across.
+    // What goes past the print area is left off.
+    void AddBitImage(std::string_view in)
+    {
+        if (in.size() < 5)
+            return;
+        const unsigned mode = Byte(in, 2);
+        if (mode != 0 && mode != 1 && mode != 32 && mode != 33)
+            return;
+        const std::size_t columns = Byte(in, 3) + 256 * std::size_t{Byte(in, 4)};
+        const std::size_t bytesHigh = mode >= 32 ? 3 : 1;
+        const int xTimes = mode == 0 || mode == 32 ? 2 : 1;
+        const int yTimes = mode >= 32 ? 1 : 3;
+        const std::string_view data = in.substr(5);
+        if (data.size() < columns * bytesHigh)
+            return;
+        StartLine();
+        const int room = m_lineArea.width - m_position;
+        const int width = static_cast<int>(std::min<std::size_t>(columns * static_cast<std::size_t>(xTimes),
+                                                                 static_cast<std::size_t>(std::max(room, 0))));
+        if (width <= 0)
+            return;
+        const int height = static_cast<int>(bytesHigh) * 8 * yTimes;
+        auto image = std::make_shared<QImage>(width, height, QImage::Format_Grayscale8);
+        image->fill(Qt::white);
+        for (int x = 0; x < width; ++x) {
+            const std::size_t column = static_cast<std::size_t>(x / xTimes) * bytesHigh;
+            for (int y = 0; y < height; ++y) {
+                const auto bit = static_cast<std::size_t>(y / yTimes);
+                if ((Byte(data, column + bit / 8) & (0x80u >> (bit % 8))) != 0)
+                    image->scanLine(y)[x] = 0;
+            }
+        }
+        m_line.push_back({Cell{}, m_position, std::move(image)});
+        m_position += width;
+        m_lineExtent = std::max(m_lineExtent, m_position);
+    }
+
+    // Vertical motion units as whole dots, a half dot left over kept for the next feed.
+    int Dots(int units)
+    {
+        const int total = units + m_unitsLeft;
+        m_unitsLeft = total % kUnitsPerDot;
+        return total / kUnitsPerDot;
+    }
+
+    // Prints the line being composed and moves the paper on by `feed` motion units, or the line's
+    // height when that is more. Alignment moves the line from its first dot to its last character's
     // end, blanks left by ESC $, ESC \ and HT within it included.
     void PrintLine(int feed)
     {
         int height = 0;
         for (const Placed &placed : m_line)
-            height = std::max(height, placed.cell.Height());
+            height = std::max(height, placed.Height());
         if (!m_line.empty()) {
             const int offset = AlignOffset(m_lineArea.width, m_lineExtent, m_lineAlign);
             const int width = std::max(m_lineArea.width, offset + m_lineExtent);
@@ -713,7 +773,7 @@ private:
             m_paper.Copy(m_lineArea.left, 0, width, height, image.constBits(),
                          static_cast<std::size_t>(image.bytesPerLine()));
         }
-        m_paper.Feed(std::max(feed, height));
+        m_paper.Feed(std::max(Dots(feed), height));
         ClearLine();
     }
 
@@ -733,9 +793,13 @@ private:
         image.fill(Qt::white);
         QPainter painter(&image);
         for (const Placed &placed : cells) {
+            const int left = offset + placed.x;
+            if (placed.image) {
+                painter.drawImage(left, height - placed.Height(), *placed.image);
+                continue;
+            }
             const Cell &cell = placed.cell;
             const CellSize base = cell.Base();
-            const int left = offset + placed.x;
             const int top = height - cell.Height();
             if (cell.reverse)
                 painter.fillRect(left, top, cell.Width(), cell.Height(), Qt::black);
@@ -798,7 +862,7 @@ private:
         for (const char c : text) {
             Cell cell;
             cell.character = QChar(static_cast<char16_t>(static_cast<unsigned char>(c)));
-            cells.push_back({cell, static_cast<int>(cells.size()) * kFontA.width});
+            cells.push_back({cell, static_cast<int>(cells.size()) * kFontA.width, nullptr});
         }
         const int width = static_cast<int>(cells.size()) * kFontA.width;
         if (cells.empty() || width > m_paper.Width())
@@ -867,8 +931,9 @@ private:
     int m_leftMargin = 0;
     int m_areaWidth = 0;
     bool m_upsideDown = false;
-    std::vector<int> m_tabs; // stops in dots from the start of the print area, rising
-    int m_lineSpacing = kDefaultLineSpacing;
+    std::vector<int> m_tabs;                                // stops in dots from the start of the print area, rising
+    int m_lineSpacing = kDefaultLineSpacing * kUnitsPerDot; // in motion units
+    int m_unitsLeft = 0;                                    // a feed's half dot not fed yet
     CharacterTable m_characters;
     std::set<unsigned> m_told; // the ESC t and ESC R numbers logged
     int m_cuts = 0;
