@@ -90,6 +90,12 @@ TEST(ReceiptPrintsAlike, ACharacterDrawsTheSameThroughEveryCodePageThatHasIt)
         {"WPC1255 alef", InPage(kWpc1255, 0xE0), InPage(kPc862, 0x80)},
         // Katakana keeps ASCII below 0x80, as every page does.
         {"Katakana page, ASCII backslash", Bytes({kEsc, 't', kKatakana, '\\', '\n'}), "\\\n"},
+        // Its graphics below the katakana: the rules and borders hosts draw with them.
+        {"Katakana horizontal line", InPage(kKatakana, 0x95), InPage(kPc437, 0xC4)},
+        {"Katakana vertical line", InPage(kKatakana, 0x96), InPage(kPc437, 0xB3)},
+        {"Katakana cross", InPage(kKatakana, 0x8F), InPage(kPc437, 0xC5)},
+        {"Katakana full block", InPage(kKatakana, 0x87), InPage(kPc437, 0xDB)},
+        {"Katakana lower-left corner", InPage(kKatakana, 0x9A), InPage(kPc437, 0xC0)},
         {"an unknown page keeps the one before", Bytes({kEsc, 't', kPc850, kEsc, 't', 99, 0x9B, '\n'}),
          InPage(kWpc1252, 0xF8)},
         {"ESC @ goes back to PC437", Bytes({kEsc, 't', kWpc1252, kEsc, '@', 0x82, '\n'}), InPage(kWpc1252, 0xE9)},
@@ -303,5 +309,43 @@ TEST(ReceiptPrintsAlike, BitImageStripesPrintAsTheSameRasterImage)
          "AB" + Bytes({kEsc, '$'}) + Word(44) + "C" + Bytes({kEsc, '$'}) + Word(24) + BitImage(33, 20, 0) + "\n"},
         {"ESC * past the print area is left off", Bytes({kGs, 'W'}) + Word(32) + BitImage(33, 64, 0) + "\n",
          BitImage(33, 32, 0) + "\n"},
+    });
+}
+
+namespace {
+
+// GS ( L fn 112 (kept in the print buffer) and fn 50 (printed): the pattern `width` dots wide.
+std::string BufferedGraphic(int width, int height)
+{
+    const int bytesWide = (width + 7) / 8;
+    std::string data = Bytes({'0', 'p', '0', 1, 1, '1', width % 256, width / 256, height % 256, height / 256});
+    for (int y = 0; y < height; ++y) {
+        for (int byte = 0; byte < bytesWide; ++byte) {
+            int bits = 0;
+            for (int bit = 0; bit < 8; ++bit) {
+                const int x = byte * 8 + bit;
+                bits |= x < width && PatternDot(x, y) ? 0x80 >> bit : 0;
+            }
+            data += static_cast<char>(bits);
+        }
+    }
+    const auto size = static_cast<int>(data.size());
+    return Bytes({kGs, '(', 'L', size % 256, size / 256}) + data + Bytes({kGs, '(', 'L', 2, 0, '0', '2'});
+}
+
+} // namespace
+
+TEST(ReceiptPrintsAlike, ImagesAlignByTheirWidthInDots)
+{
+    // A graphic gives its width in dots, GS v 0 only in bytes; GS L moves where either starts.
+    const std::string centred = Bytes({kEsc, 'a', 1});
+    const std::string margin = Bytes({kGs, 'L'});
+    ExpectAlike({
+        {"graphic 100 dots wide, centred", centred + BufferedGraphic(100, 30),
+         margin + Word(238) + BufferedGraphic(100, 30)},
+        {"graphic 100 dots wide, right", Bytes({kEsc, 'a', 2}) + BufferedGraphic(100, 30),
+         margin + Word(476) + BufferedGraphic(100, 30)},
+        {"GS v 0 of 13 bytes, centred", centred + RasterOfPattern('0', 100, 30, 1),
+         margin + Word(236) + RasterOfPattern('0', 100, 30, 1)},
     });
 }

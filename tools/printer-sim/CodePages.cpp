@@ -67,6 +67,10 @@ constexpr unsigned kPc853 = 12;
 constexpr unsigned char kKatakanaFirst = 0xA1;
 constexpr unsigned char kKatakanaLast = 0xDF;
 constexpr char32_t kHalfwidthKatakana = 0xFF61;
+// The page's graphics before them, 0x80 to 0x9F: blocks and box lines, which hosts print rules
+// and table borders with (0x95 the horizontal line).
+constexpr std::u32string_view kKatakanaGraphics = U"▁▂▃▄▅▆▇█▏▎▍▌▋▊▉┼┴┬┤├▔─│▕┌┐└┘╭╮╰╯";
+static_assert(kKatakanaGraphics.size() == 0x20);
 
 // ESC R: the twelve ASCII positions a country set replaces, and each set's characters there.
 constexpr std::string_view kReplaced = "#$@[\\]^`{|}~";
@@ -97,6 +101,8 @@ std::optional<std::array<char32_t, 128>> BuildPage(unsigned n)
     if (n == kPc853)
         return kCodePage853;
     if (n == kKatakana) {
+        for (unsigned byte = 0x80; byte < 0xA0; ++byte)
+            page[byte - 0x80] = kKatakanaGraphics[byte - 0x80];
         for (unsigned byte = kKatakanaFirst; byte <= kKatakanaLast; ++byte)
             page[byte - 0x80] = kHalfwidthKatakana + (byte - kKatakanaFirst);
         return page;

@@ -480,7 +480,7 @@ private:
     void PrintGraphic(const Graphic &graphic, int xTimes, int yTimes)
     {
         PrintRaster(graphic.bits, static_cast<std::size_t>((graphic.width + 7) / 8),
-                    static_cast<std::size_t>(graphic.height), xTimes, yTimes);
+                    static_cast<std::size_t>(graphic.width), static_cast<std::size_t>(graphic.height), xTimes, yTimes);
     }
 
     void QrFunction(unsigned function, std::string_view parameters)
@@ -607,7 +607,7 @@ private:
         const unsigned mode = Byte(in, 3) % 48;
         const std::size_t bytesWide = Byte(in, 4) + 256 * std::size_t{Byte(in, 5)};
         const std::size_t rows = Byte(in, 6) + 256 * std::size_t{Byte(in, 7)};
-        PrintRaster(in.substr(8), bytesWide, rows, (mode & 1) != 0 ? 2 : 1, (mode & 2) != 0 ? 2 : 1);
+        PrintRaster(in.substr(8), bytesWide, bytesWide * 8, rows, (mode & 1) != 0 ? 2 : 1, (mode & 2) != 0 ? 2 : 1);
     }
 
     void AddCharacter(unsigned byte)
@@ -892,11 +892,14 @@ private:
         m_paper.Feed(size);
     }
 
-    void PrintRaster(std::string_view bits, std::size_t bytesWide, std::size_t rows, int xTimes, int yTimes)
+    // `dotsWide` of each row's `bytesWide` are the image: a graphic gives its width in dots, and is
+    // aligned by it.
+    void PrintRaster(std::string_view bits, std::size_t bytesWide, std::size_t dotsWide, std::size_t rows, int xTimes,
+                     int yTimes)
     {
         FlushLine();
         // Only what fits on the paper is drawn.
-        const int width = static_cast<int>(std::min<std::size_t>(bytesWide * 8 * static_cast<std::size_t>(xTimes),
+        const int width = static_cast<int>(std::min<std::size_t>(dotsWide * static_cast<std::size_t>(xTimes),
                                                                  static_cast<std::size_t>(m_paper.Width())));
         const int height = static_cast<int>(std::min<std::size_t>(rows * static_cast<std::size_t>(yTimes), kMaxRows));
         if (width == 0 || height == 0)
