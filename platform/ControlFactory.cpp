@@ -6,6 +6,7 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -174,9 +175,34 @@ void NameControl(const DialogControl &control, const QString &text, QWidget *wid
     }
 }
 
-QWidget *createWidget(const DialogControl &control, const char *module, QWidget *parent)
+// The text a control shows: a caption in the language of the translation loaded, the others
+// (an icon's number, an edit box's or address's value) as written.
+QString ControlCaption(const DialogControl &control, const char *context)
 {
-    const QString text = QString::fromUtf8(control.text ? control.text : "");
+    const char *text = control.text ? control.text : "";
+    switch (control.kind) {
+    case ControlKind::PushButton:
+    case ControlKind::OwnerDrawButton:
+    case ControlKind::CheckBox:
+    case ControlKind::StaticText:
+    case ControlKind::GroupBox:
+    case ControlKind::Link:
+        if (context && *text)
+            return QCoreApplication::translate(context, text);
+        break;
+    case ControlKind::StaticBlackRect:
+    case ControlKind::StaticIcon:
+    case ControlKind::Edit:
+    case ControlKind::ListView:
+    case ControlKind::IpAddress:
+    case ControlKind::ComboBox:
+        break;
+    }
+    return QString::fromUtf8(text);
+}
+
+QWidget *createWidget(const DialogControl &control, const QString &text, const char *module, QWidget *parent)
+{
     switch (control.kind) {
     case ControlKind::PushButton:
     case ControlKind::OwnerDrawButton: {
@@ -241,9 +267,11 @@ QWidget *createWidget(const DialogControl &control, const char *module, QWidget 
 }
 } // namespace
 
-QWidget *CreateTemplateControl(const DialogControl &control, BaseUnits base, const char *module, QWidget *parent)
+QWidget *CreateTemplateControl(const DialogControl &control, BaseUnits base, const char *module, QWidget *parent,
+                               const char *context)
 {
-    QWidget *widget = createWidget(control, module, parent);
+    const QString text = ControlCaption(control, context);
+    QWidget *widget = createWidget(control, text, module, parent);
     if (!widget)
         return nullptr;
     widget->setProperty(kIdProperty, control.id);
@@ -252,7 +280,7 @@ QWidget *CreateTemplateControl(const DialogControl &control, BaseUnits base, con
     widget->setEnabled((control.style & WS_DISABLED) == 0);
     widget->setFocusPolicy((control.style & WS_TABSTOP) ? Qt::StrongFocus : Qt::NoFocus);
     widget->setVisible((control.style & WS_VISIBLE) != 0);
-    NameControl(control, QString::fromUtf8(control.text ? control.text : ""), widget, parent);
+    NameControl(control, text, widget, parent);
     return widget;
 }
 

@@ -10,8 +10,10 @@ class QWidget;
 
 namespace platform {
 
-// `module` is the template's: a static icon's text is the number of one of its icons.
-QWidget *CreateTemplateControl(const DialogControl &control, BaseUnits base, const char *module, QWidget *parent);
+// `module` is the template's: a static icon's text is the number of one of its icons. A caption
+// is translated in `context` (the template's), and shown as written without one.
+QWidget *CreateTemplateControl(const DialogControl &control, BaseUnits base, const char *module, QWidget *parent,
+                               const char *context = nullptr);
 
 // The number a template gave the widget; 0 for a widget that is not a template control.
 int ControlIdOf(const QWidget *widget);

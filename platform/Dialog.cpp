@@ -5,6 +5,7 @@
 #include "ControlFactory.h"
 #include "DialogUnits.h"
 #include "MessageBox.h"
+#include "StandardTranslations.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -52,6 +53,8 @@ bool CDialog::BuildControls()
     }
     qDeleteAll(findChildren<QWidget *>(Qt::FindDirectChildrenOnly));
     m_controls.clear();
+    // Before any caption is made: the captions and the texts OnInitDialog sets are translated.
+    platform::InstallStandardTranslations();
 
     const platform::BaseUnits base = platform::BaseUnitsForPointSize(m_template.pointSize);
     setFont(QFont(QString::fromUtf8(m_template.fontName ? m_template.fontName : ""), m_template.pointSize));
@@ -60,7 +63,7 @@ bool CDialog::BuildControls()
 
     QWidget *previous = nullptr;
     for (const DialogControl &control : m_template.controls) {
-        QWidget *widget = platform::CreateTemplateControl(control, base, m_template.module, this);
+        QWidget *widget = platform::CreateTemplateControl(control, base, m_template.module, this, m_template.context);
         if (!widget)
             return false;
         if (control.id != IDC_STATIC)

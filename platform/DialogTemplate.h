@@ -10,6 +10,8 @@
 //
 // Controls are listed in tab order. Positions and sizes are in dialog units (see DialogUnits.h).
 // `module` names the resource tree the dialog's images and icons come from (ModuleResources.h).
+// `context` is the translation context of its captions (marked with QT_TRANSLATE_NOOP under it);
+// without one they are shown as written.
 
 #include "WindowConstants.h"
 
@@ -60,4 +62,5 @@ struct DialogTemplate {
     std::uint32_t exStyle; // WS_EX_APPWINDOW: the dialog gets a taskbar entry
     std::span<const DialogControl> controls;
     const char *module;
+    const char *context = nullptr;
 };

@@ -15,14 +15,15 @@ set -eu
 # (ZXing reads PDF417 and GS1 DataBar too); nftables: nft, with which the
 # namespace lab loses datagrams at random (the kernel here has no netem); at-spi2-core,
 # python3-pyatspi: the accessibility bus and a reader of it for a desktop test (which starts its
-# own session bus: dbus-x11 would have every Qt program without one start a bus that outlives it).
+# own session bus: dbus-x11 would have every Qt program without one start a bus that outlives it);
+# qt6-l10n-tools, qt6-tools-dev: lupdate and lrelease, which make the dialogs' Korean texts.
 packages="cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools \
 libgtest-dev libgmock-dev libbenchmark-dev iproute2 python3 fonts-dejavu-core zlib1g-dev \
 fonts-nanum qt6-translations-l10n libpng-dev xvfb openbox icewm xdotool x11-utils \
 clang-format clang libclang-rt-14-dev \
 dpkg-dev file man-db desktop-file-utils appstream lintian devscripts \
 libqrencode-dev libzint-dev zbar-tools libzxing-dev nftables valgrind \
-at-spi2-core python3-pyatspi $*"
+at-spi2-core python3-pyatspi qt6-l10n-tools qt6-tools-dev $*"
 
 missing=""
 for p in $packages; do

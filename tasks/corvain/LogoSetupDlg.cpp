@@ -13,21 +13,29 @@
 
 #include <memory>
 
+#include <QCoreApplication>
+
 namespace {
 
 using printer::escpos::StoredLogo;
 
-const QString kCaption = QStringLiteral("Logo set-up");
+// Read when shown, so that it is in the language of the translation loaded by then.
+QString Caption()
+{
+    return QCoreApplication::translate("LogoSetup", "Logo set-up");
+}
 // The first, automatic: a threshold for line art, Floyd-Steinberg for pictures with grey tones.
 constexpr std::optional<logo::Dither> kMethods[] = {std::nullopt, logo::Dither::FloydSteinberg, logo::Dither::Atkinson,
                                                     logo::Dither::Ordered, logo::Dither::Threshold};
-constexpr const char *kMethodNames[] = {"Automatic", "Floyd-Steinberg", "Atkinson", "Ordered", "Threshold"};
+constexpr const char *kMethodNames[] = {QT_TRANSLATE_NOOP("LogoSetup", "Automatic"), "Floyd-Steinberg", "Atkinson",
+                                        QT_TRANSLATE_NOOP("LogoSetup", "Ordered"),
+                                        QT_TRANSLATE_NOOP("LogoSetup", "Threshold")};
 constexpr int kPaperMm[] = {80, 58};
 
 // How the dialog names a stored logo.
 QString LogoName(const StoredLogo &logo)
 {
-    return logo.form == StoredLogo::Form::BitImage ? QStringLiteral("the older bit image")
+    return logo.form == StoredLogo::Form::BitImage ? QCoreApplication::translate("LogoSetup", "the older bit image")
                                                    : QString::fromStdString(logo.key);
 }
 
@@ -59,13 +67,13 @@ void CLogoSetupDlg::DoDataExchange(CDataExchange *pDX)
 
 BOOL CLogoSetupDlg::OnInitDialog()
 {
-    m_strTitle = kCaption;
+    m_strTitle = Caption();
     TaskStyleDialog::OnInitDialog();
-    m_cbPaper.AddString(QStringLiteral("80 mm (576 dots)"));
-    m_cbPaper.AddString(QStringLiteral("58 mm (384 dots)"));
+    m_cbPaper.AddString(QCoreApplication::translate("LogoSetup", "80 mm (576 dots)"));
+    m_cbPaper.AddString(QCoreApplication::translate("LogoSetup", "58 mm (384 dots)"));
     m_cbPaper.SetCurSel(tasksettings::ReadPaperWidth(m_iniPath) == kPaperMm[1] ? 1 : 0);
     for (const char *name : kMethodNames)
-        m_cbDither.AddString(QString::fromUtf8(name));
+        m_cbDither.AddString(QCoreApplication::translate("LogoSetup", name));
     m_cbDither.SetCurSel(0);
     if (const auto stored = tasksettings::ReadLogo(m_iniPath)) {
         if (stored->form == StoredLogo::Form::BitImage)
@@ -77,7 +85,7 @@ BOOL CLogoSetupDlg::OnInitDialog()
     if (auto *preview = GetDlgItemAs<QLabel>(IDC_PREVIEW)) {
         preview->setAlignment(Qt::AlignCenter);
         preview->setFrameShape(QFrame::Box);
-        preview->setText(QStringLiteral("No picture yet"));
+        preview->setText(QCoreApplication::translate("LogoSetup", "No picture yet"));
     }
     return TRUE;
 }
@@ -87,8 +95,9 @@ void CLogoSetupDlg::OnPaper()
 {
     const int mm = kPaperMm[m_cbPaper.GetCurSel() == 1 ? 1 : 0];
     if (!tasksettings::WritePaperWidth(m_iniPath, mm))
-        MessageBox(QStringLiteral("The paper width could not be saved in %1.").arg(QString::fromStdString(m_iniPath)),
-                   kCaption);
+        MessageBox(QCoreApplication::translate("LogoSetup", "The paper width could not be saved in %1.")
+                       .arg(QString::fromStdString(m_iniPath)),
+                   Caption());
     OnUpdatePreview();
 }
 
@@ -112,18 +121,18 @@ std::optional<logo::LogoOptions> CLogoSetupDlg::Options()
         int high;
         int *into;
         const char *name;
-    } numbers[] = {{IDC_THRESHOLD, 1, 255, &options.threshold, "The threshold"},
-                   {IDC_BRIGHTNESS, -100, 100, &options.brightness, "The brightness"},
-                   {IDC_CONTRAST, -100, 100, &options.contrast, "The contrast"}};
+    } numbers[] = {{IDC_THRESHOLD, 1, 255, &options.threshold, QT_TRANSLATE_NOOP("LogoSetup", "The threshold")},
+                   {IDC_BRIGHTNESS, -100, 100, &options.brightness, QT_TRANSLATE_NOOP("LogoSetup", "The brightness")},
+                   {IDC_CONTRAST, -100, 100, &options.contrast, QT_TRANSLATE_NOOP("LogoSetup", "The contrast")}};
     for (const auto &number : numbers) {
         bool ok = false;
         const int value = GetDlgItemText(number.control).trimmed().toInt(&ok);
         if (!ok || value < number.low || value > number.high) {
-            MessageBox(QStringLiteral("%1 is a whole number from %2 to %3.")
-                           .arg(QString::fromUtf8(number.name))
+            MessageBox(QCoreApplication::translate("LogoSetup", "%1 is a whole number from %2 to %3.")
+                           .arg(QCoreApplication::translate("LogoSetup", number.name))
                            .arg(number.low)
                            .arg(number.high),
-                       kCaption);
+                       Caption());
             return std::nullopt;
         }
         *number.into = value;
@@ -137,7 +146,7 @@ std::optional<StoredLogo> CLogoSetupDlg::Logo()
         return StoredLogo{StoredLogo::Form::BitImage, {}};
     const std::string key = GetDlgItemText(IDC_KEY).toStdString();
     if (!printer::escpos::IsStoredGraphicsKey(key)) {
-        MessageBox(QStringLiteral("The key is two letters or digits, as L1."), kCaption);
+        MessageBox(QCoreApplication::translate("LogoSetup", "The key is two letters or digits, as L1."), Caption());
         return std::nullopt;
     }
     return StoredLogo{StoredLogo::Form::Graphics, key};
@@ -158,7 +167,7 @@ void CLogoSetupDlg::OnChoose()
         return;
     const auto loaded = logo::LoadPicture(path);
     if (const auto *problem = std::get_if<std::string>(&loaded)) {
-        MessageBox(QString::fromStdString(*problem), kCaption);
+        MessageBox(QString::fromStdString(*problem), Caption());
         return;
     }
     m_picture = std::get<QImage>(loaded);
@@ -186,7 +195,7 @@ void CLogoSetupDlg::OnUpdatePreview()
             QPixmap::fromImage(logo::ToPicture(*m_logo)).scaled(room, Qt::KeepAspectRatio, Qt::SmoothTransformation));
     }
     const std::string resized = logo::DescribeSizeFor(m_picture, *options);
-    Report(QStringLiteral("%1 x %2 dots, as the printer will print it.%3")
+    Report(QCoreApplication::translate("LogoSetup", "%1 x %2 dots, as the printer will print it.%3")
                .arg(m_logo->width)
                .arg(m_logo->height)
                .arg(resized.empty() ? QString() : QStringLiteral(" ") + QString::fromStdString(resized)));
@@ -196,7 +205,8 @@ void CLogoSetupDlg::WithPrinter(const QString &what, const QString &failure, Tal
 {
     const std::optional<printer::PortSpec> port = tasksettings::ReadPort(m_iniPath);
     if (!port) {
-        MessageBox(QStringLiteral("No printer is set up yet: run port set-up first."), kCaption);
+        MessageBox(QCoreApplication::translate("LogoSetup", "No printer is set up yet: run port set-up first."),
+                   Caption());
         return;
     }
     RunBeside(
@@ -229,7 +239,8 @@ void CLogoSetupDlg::WithPrinter(const QString &what, const QString &failure, Tal
                 return;
             } catch (const printer::MemoryWriteUnconfirmed &error) {
                 // Not known either way: saying "not stored" would have the user write it again.
-                problem = QStringLiteral("Not confirmed: %1").arg(QString::fromStdString(error.what()));
+                problem = QCoreApplication::translate("LogoSetup", "Not confirmed: %1")
+                              .arg(QString::fromStdString(error.what()));
             } catch (const printer::ConnectionError &error) {
                 problem = QStringLiteral("%1: %2").arg(failure, QString::fromStdString(error.what()));
             } catch (const printer::escpos::GraphicsError &error) {
@@ -238,7 +249,7 @@ void CLogoSetupDlg::WithPrinter(const QString &what, const QString &failure, Tal
                 problem = QStringLiteral("%1: %2").arg(failure, QString::fromStdString(error.what()));
             }
             Report(problem);
-            MessageBox(problem, kCaption);
+            MessageBox(problem, Caption());
         });
 }
 
@@ -246,7 +257,7 @@ void CLogoSetupDlg::OnStore()
 {
     OnUpdatePreview();
     if (!m_logo) {
-        MessageBox(QStringLiteral("Choose a picture first."), kCaption);
+        MessageBox(QCoreApplication::translate("LogoSetup", "Choose a picture first."), Caption());
         return;
     }
     const std::optional<StoredLogo> target = Logo();
@@ -254,7 +265,8 @@ void CLogoSetupDlg::OnStore()
         return;
     const logo::MonoImage logo = *m_logo;
     WithPrinter(
-        QStringLiteral("Storing the logo"), QStringLiteral("The logo is not stored"),
+        QCoreApplication::translate("LogoSetup", "Storing the logo"),
+        QCoreApplication::translate("LogoSetup", "The logo is not stored"),
         [logo, target = *target](printer::Connection &printer, const printer::SendProgress &progress) {
             // Made before anything is sent: a logo the printer cannot keep is refused whole.
             if (target.form == StoredLogo::Form::BitImage) {
@@ -269,12 +281,13 @@ void CLogoSetupDlg::OnStore()
         },
         [this, logo, target = *target] {
             if (!tasksettings::WriteLogo(m_iniPath, target)) {
-                MessageBox(QStringLiteral("The logo is stored in the printer as %1, but the settings file %2 could "
-                                          "not be written: the sample print will not show it.")
+                MessageBox(QCoreApplication::translate(
+                               "LogoSetup", "The logo is stored in the printer as %1, but the settings file %2 could "
+                                            "not be written: the sample print will not show it.")
                                .arg(LogoName(target), QString::fromStdString(m_iniPath)),
-                           kCaption);
+                           Caption());
             }
-            Report(QStringLiteral("Stored in the printer as %1 (%2 x %3 dots).")
+            Report(QCoreApplication::translate("LogoSetup", "Stored in the printer as %1 (%2 x %3 dots).")
                        .arg(LogoName(target))
                        .arg(logo.width)
                        .arg(logo.height));
@@ -291,11 +304,14 @@ void CLogoSetupDlg::OnPrint()
           << printer::escpos::PrintStoredLogo(*target) << printer::escpos::FeedLines(3)
           << printer::escpos::FeedAndCut(0);
     WithPrinter(
-        QStringLiteral("Printing the logo"), QStringLiteral("The logo is not printed"),
+        QCoreApplication::translate("LogoSetup", "Printing the logo"),
+        QCoreApplication::translate("LogoSetup", "The logo is not printed"),
         [bytes = check.bytes()](printer::Connection &printer, const printer::SendProgress &progress) {
             printer::SendInPieces(printer, bytes, progress);
         },
-        [this, target = *target] { Report(QStringLiteral("The logo %1 was sent to print.").arg(LogoName(target))); });
+        [this, target = *target] {
+            Report(QCoreApplication::translate("LogoSetup", "The logo %1 was sent to print.").arg(LogoName(target)));
+        });
 }
 
 void CLogoSetupDlg::OnDelete()
@@ -305,34 +321,39 @@ void CLogoSetupDlg::OnDelete()
         return;
     if (target->form == StoredLogo::Form::BitImage) {
         // There is no command that deletes it.
-        MessageBox(QStringLiteral("A printer keeps its older bit image until another one is stored over it."),
-                   kCaption);
+        MessageBox(QCoreApplication::translate(
+                       "LogoSetup", "A printer keeps its older bit image until another one is stored over it."),
+                   Caption());
         return;
     }
-    if (MessageBox(QStringLiteral("Delete the logo %1 from the printer?").arg(LogoName(*target)), kCaption, MB_YESNO) !=
-        IDYES)
+    if (MessageBox(
+            QCoreApplication::translate("LogoSetup", "Delete the logo %1 from the printer?").arg(LogoName(*target)),
+            Caption(), MB_YESNO) != IDYES)
         return;
     auto deletion = std::make_shared<printer::Deletion>(printer::Deletion::Confirmed);
     WithPrinter(
-        QStringLiteral("Deleting the logo"), QStringLiteral("The logo is not deleted"),
+        QCoreApplication::translate("LogoSetup", "Deleting the logo"),
+        QCoreApplication::translate("LogoSetup", "The logo is not deleted"),
         [deletion, key = target->key](printer::Connection &printer, const printer::SendProgress &) {
             *deletion = printer::DeleteGraphics(printer, key);
         },
         [this, deletion, target = *target] {
             if (*deletion == printer::Deletion::NotListed) {
-                Report(QStringLiteral("The printer took the deletion of %1 but does not list its logos, so it "
-                                      "cannot be confirmed.")
+                Report(QCoreApplication::translate(
+                           "LogoSetup", "The printer took the deletion of %1 but does not list its logos, so it "
+                                        "cannot be confirmed.")
                            .arg(LogoName(target)));
                 return;
             }
             // The sample print would still ask for a logo that is gone.
             if (!tasksettings::ForgetLogo(m_iniPath, target)) {
-                MessageBox(QStringLiteral("The logo %1 is deleted from the printer, but the settings file %2 could "
-                                          "not be written and still names it.")
+                MessageBox(QCoreApplication::translate(
+                               "LogoSetup", "The logo %1 is deleted from the printer, but the settings file %2 could "
+                                            "not be written and still names it.")
                                .arg(LogoName(target), QString::fromStdString(m_iniPath)),
-                           kCaption);
+                           Caption());
             }
-            Report(QStringLiteral("The logo %1 is deleted.").arg(LogoName(target)));
+            Report(QCoreApplication::translate("LogoSetup", "The logo %1 is deleted.").arg(LogoName(target)));
         });
 }
 
@@ -344,7 +365,8 @@ void CLogoSetupDlg::OnListLogos()
     };
     auto listed = std::make_shared<Listed>();
     WithPrinter(
-        QStringLiteral("Asking for the stored logos"), QStringLiteral("The logos are not listed"),
+        QCoreApplication::translate("LogoSetup", "Asking for the stored logos"),
+        QCoreApplication::translate("LogoSetup", "The logos are not listed"),
         [listed](printer::Connection &printer, const printer::SendProgress &) {
             listed->keys = printer::QueryStoredGraphicsKeys(printer);
             listed->free = printer::QueryStoredGraphicsFree(printer);
@@ -353,12 +375,15 @@ void CLogoSetupDlg::OnListLogos()
             QStringList names;
             for (const std::string &key : listed->keys.value_or(std::vector<std::string>{}))
                 names << QStringLiteral("\"%1\"").arg(QString::fromStdString(key));
-            const QString room = listed->free ? QStringLiteral(" (%1 bytes free)").arg(*listed->free) : QString();
+            const QString room = listed->free
+                                     ? QCoreApplication::translate("LogoSetup", " (%1 bytes free)").arg(*listed->free)
+                                     : QString();
             if (!listed->keys)
-                Report(QStringLiteral("The printer does not list its logos%1.").arg(room));
+                Report(QCoreApplication::translate("LogoSetup", "The printer does not list its logos%1.").arg(room));
             else if (names.isEmpty())
-                Report(QStringLiteral("The printer keeps no logos%1.").arg(room));
+                Report(QCoreApplication::translate("LogoSetup", "The printer keeps no logos%1.").arg(room));
             else
-                Report(QStringLiteral("Stored in the printer: %1%2.").arg(names.join(QStringLiteral(", ")), room));
+                Report(QCoreApplication::translate("LogoSetup", "Stored in the printer: %1%2.")
+                           .arg(names.join(QStringLiteral(", ")), room));
         });
 }

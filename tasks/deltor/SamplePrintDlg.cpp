@@ -8,8 +8,14 @@
 
 #include <memory>
 
+#include <QCoreApplication>
+
 namespace {
-const QString kCaption = QStringLiteral("Printing a sample");
+// Read when shown, so that it is in the language of the translation loaded by then.
+QString Caption()
+{
+    return QCoreApplication::translate("SamplePrint", "Printing a sample");
+}
 constexpr int kPaperWidths[] = {80, 58};
 
 QString Status(const printer::escpos::PrinterStatus &status)
@@ -25,9 +31,9 @@ CSamplePrintDlg::CSamplePrintDlg(std::string iniPath)
     // The paper is the one logo set-up and printer-cli use too.
     MapNotify(IDC_PAPER, CBN_SELCHANGE, [this](int) {
         if (!tasksettings::WritePaperWidth(m_iniPath, kPaperWidths[m_cbPaper.GetCurSel() == 1 ? 1 : 0]))
-            MessageBox(
-                QStringLiteral("The paper width could not be saved in %1.").arg(QString::fromStdString(m_iniPath)),
-                kCaption);
+            MessageBox(QCoreApplication::translate("SamplePrint", "The paper width could not be saved in %1.")
+                           .arg(QString::fromStdString(m_iniPath)),
+                       Caption());
     });
 }
 
@@ -40,18 +46,19 @@ void CSamplePrintDlg::DoDataExchange(CDataExchange *pDX)
 
 BOOL CSamplePrintDlg::OnInitDialog()
 {
-    m_strTitle = kCaption;
+    m_strTitle = Caption();
     TaskStyleDialog::OnInitDialog();
-    m_cbPaper.AddString(QStringLiteral("80 mm (48 columns)"));
-    m_cbPaper.AddString(QStringLiteral("58 mm (32 columns)"));
+    m_cbPaper.AddString(QCoreApplication::translate("SamplePrint", "80 mm (48 columns)"));
+    m_cbPaper.AddString(QCoreApplication::translate("SamplePrint", "58 mm (32 columns)"));
     m_cbPaper.SetCurSel(tasksettings::ReadPaperWidth(m_iniPath) == kPaperWidths[1] ? 1 : 0);
     for (const printer::SampleCodePage &page : printer::SampleCodePages())
         m_cbCodePage.AddString(QStringLiteral("%1: %2").arg(page.table).arg(QString::fromUtf8(page.name)));
     m_cbCodePage.SetCurSel(0);
 
     m_port = tasksettings::ReadPort(m_iniPath);
-    SetDlgItemText(IDC_SAMPLE_PORT, m_port ? QString::fromStdString(printer::FormatPortSpec(*m_port))
-                                           : QStringLiteral("None is set up yet: run port set-up first."));
+    SetDlgItemText(IDC_SAMPLE_PORT,
+                   m_port ? QString::fromStdString(printer::FormatPortSpec(*m_port))
+                          : QCoreApplication::translate("SamplePrint", "None is set up yet: run port set-up first."));
     if (!m_port) {
         if (QWidget *print = GetDlgItem(IDC_PRINT))
             print->setEnabled(false);
@@ -72,7 +79,7 @@ void CSamplePrintDlg::OnPrint()
     auto result = std::make_shared<printer::SamplePrintResult>();
     auto sent = std::make_shared<std::size_t>(0);
     RunBeside(
-        QStringLiteral("Printing the sample"),
+        QCoreApplication::translate("SamplePrint", "Printing the sample"),
         [port = *m_port, options, result, sent](const printer::Cancellation &cancel,
                                                 const printer::SendProgress &progress) {
             const auto connection =
@@ -84,8 +91,10 @@ void CSamplePrintDlg::OnPrint()
         },
         [this, result, sent](std::exception_ptr thrown) {
             if (!thrown && result->printed) {
-                SetDlgItemText(IDC_SAMPLE_STATUS, QStringLiteral("Before: %1\nAfter: %2\nThe sample receipt was sent.")
-                                                      .arg(Status(result->before), Status(*result->after)));
+                SetDlgItemText(
+                    IDC_SAMPLE_STATUS,
+                    QCoreApplication::translate("SamplePrint", "Before: %1\nAfter: %2\nThe sample receipt was sent.")
+                        .arg(Status(result->before), Status(*result->after)));
                 return;
             }
             QString problem = QString::fromStdString(result->problem);
@@ -94,18 +103,21 @@ void CSamplePrintDlg::OnPrint()
                     std::rethrow_exception(thrown);
             } catch (const printer::OperationCancelled &error) {
                 // Asked for: said in the dialog, no box.
-                QString said = QStringLiteral("Cancelled: %1").arg(QString::fromStdString(error.what()));
+                QString said = QCoreApplication::translate("SamplePrint", "Cancelled: %1")
+                                   .arg(QString::fromStdString(error.what()));
                 if (*sent > 0)
-                    said += QStringLiteral(". Part of the receipt may print.");
+                    said += QCoreApplication::translate("SamplePrint", ". Part of the receipt may print.");
                 SetDlgItemText(IDC_SAMPLE_STATUS, said);
                 return;
             } catch (const std::exception &error) {
                 problem = QString::fromStdString(error.what());
             }
             // Part of a receipt may have printed: said so, not "nothing".
-            const QString said = *sent > 0 ? QStringLiteral("The receipt did not go out whole: %1").arg(problem)
-                                           : QStringLiteral("Nothing was printed: %1").arg(problem);
+            const QString said =
+                *sent > 0
+                    ? QCoreApplication::translate("SamplePrint", "The receipt did not go out whole: %1").arg(problem)
+                    : QCoreApplication::translate("SamplePrint", "Nothing was printed: %1").arg(problem);
             SetDlgItemText(IDC_SAMPLE_STATUS, said);
-            MessageBox(said, kCaption);
+            MessageBox(said, Caption());
         });
 }

@@ -9,10 +9,16 @@
 #include <memory>
 #include <variant>
 
+#include <QCoreApplication>
+
 namespace us = printer::usersetup;
 
 namespace {
-const QString kCaption = QStringLiteral("User set-up");
+// Read when shown, so that it is in the language of the translation loaded by then.
+QString Caption()
+{
+    return QCoreApplication::translate("UserSetup", "User set-up");
+}
 
 // A drop-down list's entries: the value each stands for and what it says.
 struct Choice {
@@ -20,12 +26,28 @@ struct Choice {
     const char *label;
 };
 constexpr Choice kPapers[] = {{"80", "80 mm"}, {"58", "58 mm"}};
-constexpr Choice kDensities[] = {
-    {"-6", "-6 (lightest)"}, {"-5", "-5"}, {"-4", "-4"}, {"-3", "-3"}, {"-2", "-2"}, {"-1", "-1"},
-    {"0", "0 (standard)"},   {"1", "1"},   {"2", "2"},   {"3", "3"},   {"4", "4"},   {"5", "5"},
-    {"6", "6 (darkest)"}};
-constexpr Choice kSpeeds[] = {{"1", "1 (slowest)"}, {"2", "2"}, {"3", "3"}, {"4", "4"},          {"5", "5"},
-                              {"6", "6"},           {"7", "7"}, {"8", "8"}, {"9", "9 (fastest)"}};
+constexpr Choice kDensities[] = {{"-6", QT_TRANSLATE_NOOP("UserSetup", "-6 (lightest)")},
+                                 {"-5", "-5"},
+                                 {"-4", "-4"},
+                                 {"-3", "-3"},
+                                 {"-2", "-2"},
+                                 {"-1", "-1"},
+                                 {"0", QT_TRANSLATE_NOOP("UserSetup", "0 (standard)")},
+                                 {"1", "1"},
+                                 {"2", "2"},
+                                 {"3", "3"},
+                                 {"4", "4"},
+                                 {"5", "5"},
+                                 {"6", QT_TRANSLATE_NOOP("UserSetup", "6 (darkest)")}};
+constexpr Choice kSpeeds[] = {{"1", QT_TRANSLATE_NOOP("UserSetup", "1 (slowest)")},
+                              {"2", "2"},
+                              {"3", "3"},
+                              {"4", "4"},
+                              {"5", "5"},
+                              {"6", "6"},
+                              {"7", "7"},
+                              {"8", "8"},
+                              {"9", QT_TRANSLATE_NOOP("UserSetup", "9 (fastest)")}};
 constexpr Choice kBauds[] = {{"1200", "1200"},   {"2400", "2400"},   {"4800", "4800"},   {"9600", "9600"},
                              {"19200", "19200"}, {"38400", "38400"}, {"57600", "57600"}, {"115200", "115200"}};
 constexpr Choice kFrames[] = {{"8N1", "8N1"}, {"8E1", "8E1"}, {"8O1", "8O1"},
@@ -40,7 +62,7 @@ const us::Values kDefaults{{"density", "0"},  {"speed", "5"},   {"code-page", "0
 template <std::size_t N> void Fill(CComboBox &box, const Choice (&choices)[N])
 {
     for (const Choice &choice : choices)
-        box.AddString(QString::fromUtf8(choice.label));
+        box.AddString(QCoreApplication::translate("UserSetup", choice.label));
 }
 
 template <std::size_t N> void Select(CComboBox &box, const Choice (&choices)[N], const std::string &value)
@@ -90,7 +112,7 @@ void CUserSetupDlg::DoDataExchange(CDataExchange *pDX)
 
 BOOL CUserSetupDlg::OnInitDialog()
 {
-    m_strTitle = kCaption;
+    m_strTitle = Caption();
     TaskStyleDialog::OnInitDialog();
     Fill(m_cbPaper, kPapers);
     Fill(m_cbDensity, kDensities);
@@ -102,10 +124,12 @@ BOOL CUserSetupDlg::OnInitDialog()
     for (CComboBox *box : {&m_cbPaper, &m_cbDensity, &m_cbSpeed, &m_cbBaud, &m_cbFrame, &m_cbHandshake})
         box->SetCurSel(-1);
     m_port = tasksettings::ReadPort(m_iniPath);
-    SetDlgItemText(IDC_US_PORT, m_port ? QString::fromStdString(printer::FormatPortSpec(*m_port))
-                                       : QStringLiteral("None is set up yet: run port set-up first."));
-    SetDlgItemText(IDC_US_STATUS,
-                   m_port ? QStringLiteral("Read shows what the printer keeps; it restarts to answer.") : QString());
+    SetDlgItemText(IDC_US_PORT,
+                   m_port ? QString::fromStdString(printer::FormatPortSpec(*m_port))
+                          : QCoreApplication::translate("UserSetup", "None is set up yet: run port set-up first."));
+    SetDlgItemText(IDC_US_STATUS, m_port ? QCoreApplication::translate(
+                                               "UserSetup", "Read shows what the printer keeps; it restarts to answer.")
+                                         : QString());
     EnableFields();
     return TRUE;
 }
@@ -166,7 +190,9 @@ std::optional<us::Values> CUserSetupDlg::FieldValues(bool quiet)
         const auto canonical = us::CanonicalValue("code-page", page, &error);
         if (!canonical) {
             if (!quiet)
-                MessageBox(QStringLiteral("The code page is 0 to 255, the page ESC t selects."), kCaption);
+                MessageBox(
+                    QCoreApplication::translate("UserSetup", "The code page is 0 to 255, the page ESC t selects."),
+                    Caption());
             return std::nullopt;
         }
         values["code-page"] = *canonical;
@@ -183,7 +209,7 @@ void CUserSetupDlg::Fail(const QString &said, const std::exception &error)
     SetDlgItemText(IDC_US_STATUS, text);
     // A Cancel was asked for: said in the dialog, no box.
     if (!dynamic_cast<const printer::OperationCancelled *>(&error))
-        MessageBox(text, kCaption);
+        MessageBox(text, Caption());
 }
 
 void CUserSetupDlg::OnRead()
@@ -192,7 +218,7 @@ void CUserSetupDlg::OnRead()
         return;
     auto read = std::make_shared<us::ReadResult>();
     RunBeside(
-        QStringLiteral("Reading the settings (the printer restarts)"),
+        QCoreApplication::translate("UserSetup", "Reading the settings (the printer restarts)"),
         [port = *m_port, read](const printer::Cancellation &cancel, const printer::SendProgress &) {
             *read = us::ReadSettings(port, &cancel);
         },
@@ -201,15 +227,16 @@ void CUserSetupDlg::OnRead()
                 if (thrown)
                     std::rethrow_exception(thrown);
             } catch (const std::exception &error) {
-                Fail(QStringLiteral("The settings were not read"), error);
+                Fail(QCoreApplication::translate("UserSetup", "The settings were not read"), error);
                 return;
             }
             m_read = read->values;
             ShowValues(read->values);
             EnableFields();
-            SetDlgItemText(IDC_US_STATUS, read->values.empty()
-                                              ? QStringLiteral("The printer reports none of these settings.")
-                                              : QStringLiteral("These are the settings the printer keeps."));
+            SetDlgItemText(IDC_US_STATUS,
+                           read->values.empty()
+                               ? QCoreApplication::translate("UserSetup", "The printer reports none of these settings.")
+                               : QCoreApplication::translate("UserSetup", "These are the settings the printer keeps."));
         });
 }
 
@@ -225,12 +252,13 @@ void CUserSetupDlg::OnWrite()
         if (m_read->at(key) != value)
             changed[key] = value;
     if (changed.empty()) {
-        SetDlgItemText(IDC_US_STATUS, QStringLiteral("Nothing to write: the printer keeps these values already."));
+        SetDlgItemText(IDC_US_STATUS, QCoreApplication::translate(
+                                          "UserSetup", "Nothing to write: the printer keeps these values already."));
         return;
     }
     auto result = std::make_shared<us::ChangeResult>();
     RunBeside(
-        QStringLiteral("Writing the settings (the printer restarts)"),
+        QCoreApplication::translate("UserSetup", "Writing the settings (the printer restarts)"),
         [port = *m_port, changed, result](const printer::Cancellation &cancel, const printer::SendProgress &) {
             *result = us::ChangeSettings(port, changed, &cancel);
         },
@@ -242,7 +270,7 @@ void CUserSetupDlg::OnWrite()
                 // What the printer holds is not known now: Write waits for the next read.
                 m_read.reset();
                 EnableFields();
-                Fail(QStringLiteral("The settings were not confirmed"), error);
+                Fail(QCoreApplication::translate("UserSetup", "The settings were not confirmed"), error);
                 return;
             }
             m_read = result->after;
@@ -255,23 +283,28 @@ void CUserSetupDlg::OnWrite()
                 if (tasksettings::WritePort(m_iniPath, result->port)) {
                     m_port = result->port;
                     SetDlgItemText(IDC_US_PORT, where);
-                    said += QStringLiteral("The saved port is now %1.").arg(where);
+                    said += QCoreApplication::translate("UserSetup", "The saved port is now %1.").arg(where);
                 } else {
-                    said += QStringLiteral("The printer now listens at %1, but %2 could not be written.")
+                    said += QCoreApplication::translate("UserSetup",
+                                                        "The printer now listens at %1, but %2 could not be written.")
                                 .arg(where, QString::fromStdString(m_iniPath));
-                    MessageBox(said, kCaption);
+                    MessageBox(said, Caption());
                 }
             }
             SetDlgItemText(IDC_US_STATUS, said);
             if (!result->AllTook())
-                MessageBox(QStringLiteral("The printer did not take everything:\n%1").arg(Lines(*result)), kCaption);
+                MessageBox(QCoreApplication::translate("UserSetup", "The printer did not take everything:\n%1")
+                               .arg(Lines(*result)),
+                           Caption());
         });
 }
 
 void CUserSetupDlg::OnDefaults()
 {
     ShowValues(kDefaults);
-    SetDlgItemText(IDC_US_STATUS, QStringLiteral("The factory's values are shown; Write stores them in the printer."));
+    SetDlgItemText(
+        IDC_US_STATUS,
+        QCoreApplication::translate("UserSetup", "The factory's values are shown; Write stores them in the printer."));
 }
 
 void CUserSetupDlg::OnSave()
@@ -283,10 +316,13 @@ void CUserSetupDlg::OnSave()
     if (path.empty())
         return;
     if (!usersettingsfile::Save(path, *fields)) {
-        MessageBox(QStringLiteral("%1 could not be written.").arg(QString::fromStdString(path)), kCaption);
+        MessageBox(
+            QCoreApplication::translate("UserSetup", "%1 could not be written.").arg(QString::fromStdString(path)),
+            Caption());
         return;
     }
-    SetDlgItemText(IDC_US_STATUS, QStringLiteral("Saved in %1.").arg(QString::fromStdString(path)));
+    SetDlgItemText(IDC_US_STATUS,
+                   QCoreApplication::translate("UserSetup", "Saved in %1.").arg(QString::fromStdString(path)));
 }
 
 void CUserSetupDlg::OnLoad()
@@ -296,14 +332,16 @@ void CUserSetupDlg::OnLoad()
         return;
     const auto loaded = usersettingsfile::Load(path);
     if (const auto *problem = std::get_if<std::string>(&loaded)) {
-        MessageBox(QString::fromStdString(*problem), kCaption);
+        MessageBox(QString::fromStdString(*problem), Caption());
         return;
     }
     const us::Values &values = std::get<us::Values>(loaded);
     ShowValues(values);
-    QString said = QStringLiteral("Loaded from %1; Write stores it in the printer.").arg(QString::fromStdString(path));
+    QString said = QCoreApplication::translate("UserSetup", "Loaded from %1; Write stores it in the printer.")
+                       .arg(QString::fromStdString(path));
     // The raw switches are printer-cli's; here they would undo the named ones.
     if (std::any_of(values.begin(), values.end(), [](const auto &entry) { return entry.first.starts_with("msw"); }))
-        said += QStringLiteral("\nThe memory switches in it are left out: printer-cli settings writes them.");
+        said += QCoreApplication::translate(
+            "UserSetup", "\nThe memory switches in it are left out: printer-cli settings writes them.");
     SetDlgItemText(IDC_US_STATUS, said);
 }

@@ -22,17 +22,25 @@
 #include <algorithm>
 #include <filesystem>
 
+#include <QCoreApplication>
+
 namespace {
 
-const QString kCaption = QStringLiteral("Port set-up");
+// Read when shown, so that it is in the language of the translation loaded by then.
+QString Caption()
+{
+    return QCoreApplication::translate("PortSetup", "Port set-up");
+}
 
 constexpr printer::Parity kParities[] = {printer::Parity::None, printer::Parity::Odd, printer::Parity::Even,
                                          printer::Parity::Mark, printer::Parity::Space};
-constexpr const char *kParityNames[] = {"None", "Odd", "Even", "Mark", "Space"};
+constexpr const char *kParityNames[] = {QT_TRANSLATE_NOOP("PortSetup", "None"), QT_TRANSLATE_NOOP("PortSetup", "Odd"),
+                                        QT_TRANSLATE_NOOP("PortSetup", "Even"), QT_TRANSLATE_NOOP("PortSetup", "Mark"),
+                                        QT_TRANSLATE_NOOP("PortSetup", "Space")};
 constexpr int kDataBits[] = {7, 8};
 constexpr int kStopBits[] = {1, 2};
 constexpr printer::Handshake kHandshakes[] = {printer::Handshake::None, printer::Handshake::RtsCts};
-constexpr const char *kHandshakeNames[] = {"None", "RTS/CTS"};
+constexpr const char *kHandshakeNames[] = {QT_TRANSLATE_NOOP("PortSetup", "None"), "RTS/CTS"};
 
 template <class T, std::size_t N> int IndexOf(const T (&values)[N], const T &value)
 {
@@ -70,11 +78,11 @@ QString SerialText(const printer::FoundPort &port)
     const QString device = QString::fromStdString(port.device);
     const QString known = Recognisable(port);
     if (port.spec.empty())
-        return known.isEmpty() ? QStringLiteral("No COM name: %1").arg(device)
-                               : QStringLiteral("No COM name: %1 (%2)").arg(device, known);
+        return known.isEmpty() ? QCoreApplication::translate("PortSetup", "No COM name: %1").arg(device)
+                               : QCoreApplication::translate("PortSetup", "No COM name: %1 (%2)").arg(device, known);
     const QString name = QString::fromStdString(port.spec);
     if (!port.present)
-        return QStringLiteral("%1 (%2, not plugged in)").arg(name, device);
+        return QCoreApplication::translate("PortSetup", "%1 (%2, not plugged in)").arg(name, device);
     return known.isEmpty() ? QStringLiteral("%1 (%2)").arg(name, device)
                            : QStringLiteral("%1 (%2, %3)").arg(name, device, known);
 }
@@ -165,7 +173,7 @@ void CPortSetupDlg::DoDataExchange(CDataExchange *pDX)
 
 BOOL CPortSetupDlg::OnInitDialog()
 {
-    m_strTitle = kCaption;
+    m_strTitle = Caption();
     TaskStyleDialog::OnInitDialog();
     if (QComboBox *ports = m_cbPort.combo())
         KeepOpenListFitted(ports);
@@ -175,11 +183,11 @@ BOOL CPortSetupDlg::OnInitDialog()
     for (int bits : kDataBits)
         m_cbDataBits.AddString(QString::number(bits));
     for (const char *name : kParityNames)
-        m_cbParity.AddString(QString::fromUtf8(name));
+        m_cbParity.AddString(QCoreApplication::translate("PortSetup", name));
     for (int bits : kStopBits)
         m_cbStopBits.AddString(QString::number(bits));
     for (const char *name : kHandshakeNames)
-        m_cbHandshake.AddString(QString::fromUtf8(name));
+        m_cbHandshake.AddString(QCoreApplication::translate("PortSetup", name));
     ShowLineSettings(printer::SerialPortSpec{});
 
     bool usbListed = false;
@@ -189,7 +197,8 @@ BOOL CPortSetupDlg::OnInitDialog()
         if (found.spec == "usb") {
             // The USB link opens the first printer of the family, wherever it is attached.
             if (!usbListed)
-                AddChoice(QStringLiteral("USB printer (%1)").arg(device), printer::UsbPortSpec{});
+                AddChoice(QCoreApplication::translate("PortSetup", "USB printer (%1)").arg(device),
+                          printer::UsbPortSpec{});
             usbListed = true;
         } else if (found.spec.empty()) {
             AddChoice(SerialText(found), std::nullopt);
@@ -200,7 +209,7 @@ BOOL CPortSetupDlg::OnInitDialog()
         }
     }
     m_networkChoice = static_cast<int>(m_choices.size());
-    AddChoice(QStringLiteral("Network printer at the address below"), std::nullopt);
+    AddChoice(QCoreApplication::translate("PortSetup", "Network printer at the address below"), std::nullopt);
 
     if (auto *address = GetDlgItemAs<QLineEdit>(IDC_ADDRESS)) {
         // Typing an address means the printer is on the network.
@@ -247,9 +256,12 @@ void CPortSetupDlg::ShowSavedPort(const printer::PortSpec &port)
     }
     // Saved, but not in the list (an adapter unplugged, a USB model named): kept, so OK does not
     // lose it.
-    AddChoice(serial ? QStringLiteral("%1 (not found now)").arg(QString::fromStdString(serial->name))
-                     : QStringLiteral("%1 (saved)").arg(QString::fromStdString(printer::FormatPortSpec(port))),
-              port);
+    AddChoice(
+        serial
+            ? QCoreApplication::translate("PortSetup", "%1 (not found now)").arg(QString::fromStdString(serial->name))
+            : QCoreApplication::translate("PortSetup", "%1 (saved)")
+                  .arg(QString::fromStdString(printer::FormatPortSpec(port))),
+        port);
     m_cbPort.SetCurSel(static_cast<int>(m_choices.size()) - 1);
 }
 
@@ -341,16 +353,17 @@ bool CPortSetupDlg::NameSerialDevice(int index)
     // The user's own file, as printer-cli ports --assign writes it: no root needed.
     const platform::ComAssignmentFiles files = platform::ComAssignmentFilesFromEnvironment();
     if (files.user.empty()) {
-        MessageBox(QStringLiteral("The COM name could not be saved: HOME is not set."), kCaption, MB_OK | MB_ICONERROR);
+        MessageBox(QCoreApplication::translate("PortSetup", "The COM name could not be saved: HOME is not set."),
+                   Caption(), MB_OK | MB_ICONERROR);
         return false;
     }
     // Its by-id link where the listing found one: that is what stays true of this adapter.
     const platform::DeviceAssignment assignment = platform::AssignDevice(
         files.user, ask.m_chosen, named.byId.empty() ? named.device : named.byId, platform::ByIdFolder());
     if (!assignment.write.done) {
-        MessageBox(QStringLiteral("The COM name could not be saved: %1.")
+        MessageBox(QCoreApplication::translate("PortSetup", "The COM name could not be saved: %1.")
                        .arg(QString::fromStdString(assignment.write.problem)),
-                   kCaption, MB_OK | MB_ICONERROR);
+                   Caption(), MB_OK | MB_ICONERROR);
         return false;
     }
     named.spec = ask.m_chosen;
@@ -360,10 +373,11 @@ bool CPortSetupDlg::NameSerialDevice(int index)
     choice.port = printer::SerialPortSpec{ask.m_chosen};
     choice.serial = named;
     m_cbPort.combo()->setItemText(index, SerialText(named));
-    QString text = QStringLiteral("%1 now names %2.")
+    QString text = QCoreApplication::translate("PortSetup", "%1 now names %2.")
                        .arg(QString::fromStdString(ask.m_chosen), QString::fromStdString(named.device));
     if (!assignment.stable)
-        text += QStringLiteral(" It has no stable link: the name may change at the next plug-in.");
+        text += QCoreApplication::translate("PortSetup",
+                                            " It has no stable link: the name may change at the next plug-in.");
     SetDlgItemText(IDC_RESULT, text);
     return true;
 }
@@ -372,17 +386,22 @@ std::variant<printer::PortSpec, std::string> CPortSetupDlg::ChosenPort() const
 {
     const int index = m_cbPort.GetCurSel();
     if (index < 0 || static_cast<std::size_t>(index) >= m_choices.size())
-        return std::string("Choose the port the printer is connected to.");
+        return QCoreApplication::translate("PortSetup", "Choose the port the printer is connected to.").toStdString();
     const printer::PortSpec *choice = PortAt(index);
     if (!choice && m_choices[static_cast<std::size_t>(index)].serial)
-        return std::string("Give the serial device a COM name first: choose it in the list again.");
+        return QCoreApplication::translate("PortSetup",
+                                           "Give the serial device a COM name first: choose it in the list again.")
+            .toStdString();
     if (!choice) {
         const std::string address = GetDlgItemText(IDC_ADDRESS).trimmed().toStdString();
         if (address.empty())
-            return std::string("Type the printer's network address, or search for it.");
+            return QCoreApplication::translate("PortSetup", "Type the printer's network address, or search for it.")
+                .toStdString();
         auto parsed = printer::ParsePortSpec("tcp:" + address);
         if (const auto *error = std::get_if<printer::PortSpecError>(&parsed))
-            return "The network address is not valid: " + error->message;
+            return QCoreApplication::translate("PortSetup", "The network address is not valid: %1")
+                .arg(QString::fromStdString(error->message))
+                .toStdString();
         return std::get<printer::PortSpec>(parsed);
     }
     if (const auto *serial = std::get_if<printer::SerialPortSpec>(choice)) {
@@ -412,16 +431,19 @@ void CPortSetupDlg::ShowSearch(const tasks::NetworkSearch &search)
     }
     for (const lomex::PrinterNetSettings &found : search.printers) {
         const printer::TcpPortSpec tcp = tasks::TcpPortOf(found);
-        AddChoice(QStringLiteral("Network printer %1 (%2)")
+        AddChoice(QCoreApplication::translate("PortSetup", "Network printer %1 (%2)")
                       .arg(AddressText(tcp), QString::fromStdString(lomex::FormatMac(found.mac))),
                   printer::PortSpec(tcp), true);
     }
 
-    QString text = search.printers.empty() ? QStringLiteral("No printer on the network answered the search.")
-                   : search.printers.size() == 1
-                       ? QStringLiteral("A printer on the network answered; it is in the port list.")
-                       : QStringLiteral("%1 printers on the network answered; they are in the port list.")
-                             .arg(search.printers.size());
+    QString text =
+        search.printers.empty()
+            ? QCoreApplication::translate("PortSetup", "No printer on the network answered the search.")
+        : search.printers.size() == 1
+            ? QCoreApplication::translate("PortSetup", "A printer on the network answered; it is in the port list.")
+            : QCoreApplication::translate("PortSetup",
+                                          "%1 printers on the network answered; they are in the port list.")
+                  .arg(search.printers.size());
     for (const std::string &problem : search.problems)
         text += QStringLiteral("\n") + QString::fromStdString(problem);
     SetDlgItemText(IDC_RESULT, text);
@@ -436,7 +458,7 @@ void CPortSetupDlg::OnTest()
 {
     const auto chosen = ChosenPort();
     if (const auto *problem = std::get_if<std::string>(&chosen)) {
-        MessageBox(QString::fromStdString(*problem), kCaption, MB_OK | MB_ICONWARNING);
+        MessageBox(QString::fromStdString(*problem), Caption(), MB_OK | MB_ICONWARNING);
         return;
     }
     m_tests.Run(std::get<printer::PortSpec>(chosen));
@@ -450,12 +472,12 @@ void CPortSetupDlg::OnOK()
         return; // OK acts on what the work finds
     const auto chosen = ChosenPort();
     if (const auto *problem = std::get_if<std::string>(&chosen)) {
-        MessageBox(QString::fromStdString(*problem), kCaption, MB_OK | MB_ICONWARNING);
+        MessageBox(QString::fromStdString(*problem), Caption(), MB_OK | MB_ICONWARNING);
         return;
     }
     const printer::PortSpec &port = std::get<printer::PortSpec>(chosen);
     m_tests.Latest(port, [this, port](const printer::PrinterCheck &check) {
-        if (const std::optional<int> ready = ConfirmPort(*this, kCaption, m_iniPath, port, check)) {
+        if (const std::optional<int> ready = ConfirmPort(*this, Caption(), m_iniPath, port, check)) {
             m_nReady = *ready;
             EndDialog(IDOK);
         }

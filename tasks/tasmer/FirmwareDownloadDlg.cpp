@@ -8,11 +8,17 @@
 
 #include <QTimer>
 
+#include <QCoreApplication>
+
 namespace {
 
 namespace fw = printer::firmware;
 
-const QString kCaption = QStringLiteral("Firmware download");
+// Read when shown, so that it is in the language of the translation loaded by then.
+QString Caption()
+{
+    return QCoreApplication::translate("FirmwareDownload", "Firmware download");
+}
 // Often enough for the time left to move smoothly, seldom enough to be read.
 constexpr int kPaceEveryMs = 250;
 
@@ -28,12 +34,15 @@ std::unique_ptr<printer::Connection> Open(const printer::PortSpec &port, const p
 
 QString PlanText(const printer::FirmwarePlan &plan)
 {
-    QString text = QStringLiteral("%1: firmware %2").arg(Text(plan.model), Text(plan.Change()));
+    QString text =
+        QCoreApplication::translate("FirmwareDownload", "%1: firmware %2").arg(Text(plan.model), Text(plan.Change()));
     if (plan.Downgrade())
-        text += QStringLiteral("\nWarning: %1 is older than the printer's %2: this is a downgrade.")
+        text += QCoreApplication::translate("FirmwareDownload",
+                                            "\nWarning: %1 is older than the printer's %2: this is a downgrade.")
                     .arg(Text(plan.next), Text(plan.current));
     else if (plan.change == 0)
-        text += QStringLiteral("\nThe printer has firmware %1 already.").arg(Text(plan.current));
+        text += QCoreApplication::translate("FirmwareDownload", "\nThe printer has firmware %1 already.")
+                    .arg(Text(plan.current));
     return text;
 }
 
@@ -49,11 +58,12 @@ CFirmwareDownloadDlg::CFirmwareDownloadDlg(std::string iniPath, ChooseFile choos
 
 BOOL CFirmwareDownloadDlg::OnInitDialog()
 {
-    m_strTitle = kCaption;
+    m_strTitle = Caption();
     TaskStyleDialog::OnInitDialog();
     m_port = tasksettings::ReadPort(m_iniPath);
     SetDlgItemText(IDC_FW_PORT, m_port ? Text(printer::FormatPortSpec(*m_port))
-                                       : QStringLiteral("None is set up yet: run port set-up first."));
+                                       : QCoreApplication::translate("FirmwareDownload",
+                                                                     "None is set up yet: run port set-up first."));
     if (QWidget *choose = GetDlgItem(IDC_FW_CHOOSE); choose && !m_port)
         choose->setEnabled(false);
     EnableDownload(false);
@@ -73,7 +83,7 @@ void CFirmwareDownloadDlg::Say(const QString &text, bool box)
 {
     SetDlgItemText(IDC_FW_STATUS, text);
     if (box)
-        MessageBox(text, kCaption);
+        MessageBox(text, Caption());
 }
 
 // A file is checked whole, then against the printer: only then can it be downloaded.
@@ -92,17 +102,18 @@ void CFirmwareDownloadDlg::OnChoose()
     auto loaded = fw::LoadFirmwareFile(path);
     if (const auto *problem = std::get_if<std::string>(&loaded)) {
         SetDlgItemText(IDC_FW_FILE, Text(path));
-        Say(QStringLiteral("This file cannot be downloaded: %1.").arg(Text(*problem)), true);
+        Say(QCoreApplication::translate("FirmwareDownload", "This file cannot be downloaded: %1.").arg(Text(*problem)),
+            true);
         return;
     }
     auto image = std::make_shared<const fw::Image>(std::get<fw::Image>(std::move(loaded)));
-    SetDlgItemText(IDC_FW_FILE, QStringLiteral("%1\n%2 firmware %3, %4 bytes")
+    SetDlgItemText(IDC_FW_FILE, QCoreApplication::translate("FirmwareDownload", "%1\n%2 firmware %3, %4 bytes")
                                     .arg(Text(path), Text(image->header.model), Text(image->header.version))
                                     .arg(image->payload.size()));
     Say({}, false);
     auto plan = std::make_shared<printer::FirmwarePlan>();
     RunBeside(
-        QStringLiteral("Reading the printer's firmware"),
+        QCoreApplication::translate("FirmwareDownload", "Reading the printer's firmware"),
         [port = *m_port, image, plan](const printer::Cancellation &cancel, const printer::SendProgress &) {
             *plan = printer::PlanFirmware(*Open(port, cancel), image->header);
         },
@@ -111,16 +122,17 @@ void CFirmwareDownloadDlg::OnChoose()
                 if (thrown)
                     std::rethrow_exception(thrown);
             } catch (const printer::OperationCancelled &) {
-                Say(QStringLiteral("Cancelled: nothing was sent."), false);
+                Say(QCoreApplication::translate("FirmwareDownload", "Cancelled: nothing was sent."), false);
                 return;
             } catch (const std::exception &error) {
-                Say(QStringLiteral("Nothing was sent: %1.").arg(Text(error.what())), true);
+                Say(QCoreApplication::translate("FirmwareDownload", "Nothing was sent: %1.").arg(Text(error.what())),
+                    true);
                 return;
             }
             m_image = image;
             m_plan = *plan;
             SetDlgItemText(IDC_FW_PLAN, PlanText(*plan));
-            Say(QStringLiteral("Press Download to write it into the printer."), false);
+            Say(QCoreApplication::translate("FirmwareDownload", "Press Download to write it into the printer."), false);
             EnableDownload(true);
         });
 }
@@ -129,20 +141,22 @@ void CFirmwareDownloadDlg::OnDownload()
 {
     if (!m_port || !m_image || !m_plan)
         return;
-    QString question =
-        QStringLiteral("Download firmware %1 to the %2?").arg(Text(m_plan->Change()), Text(m_plan->model));
+    QString question = QCoreApplication::translate("FirmwareDownload", "Download firmware %1 to the %2?")
+                           .arg(Text(m_plan->Change()), Text(m_plan->model));
     if (m_plan->Downgrade())
-        question += QStringLiteral("\n\n%1 is older than the printer's %2: this is a downgrade.")
+        question += QCoreApplication::translate("FirmwareDownload",
+                                                "\n\n%1 is older than the printer's %2: this is a downgrade.")
                         .arg(Text(m_plan->next), Text(m_plan->current));
-    question += QStringLiteral("\n\nDo not switch the printer off until it has restarted.");
-    if (MessageBox(question, kCaption, MB_YESNO | MB_ICONWARNING) != IDYES)
+    question +=
+        QCoreApplication::translate("FirmwareDownload", "\n\nDo not switch the printer off until it has restarted.");
+    if (MessageBox(question, Caption(), MB_YESNO | MB_ICONWARNING) != IDYES)
         return;
 
     m_pace = std::make_shared<Pace>();
     auto reported = std::make_shared<std::string>();
     const printer::FirmwarePlan expected = *m_plan;
     RunBeside(
-        QStringLiteral("Downloading firmware"),
+        QCoreApplication::translate("FirmwareDownload", "Downloading firmware"),
         [port = *m_port, image = m_image, expected, times = m_times, pace = m_pace,
          reported](const printer::Cancellation &cancel, const printer::SendProgress &progress) {
             const auto connection = Open(port, cancel);
@@ -169,22 +183,28 @@ void CFirmwareDownloadDlg::OnDownload()
                     std::rethrow_exception(thrown);
             } catch (const printer::FirmwareDownloadFailed &error) {
                 // A Cancel asked for is said in the dialog; anything else in a box too.
-                Say((error.Cancelled() ? QStringLiteral("Cancelled: ") : QString()) + Text(error.what()),
+                Say((error.Cancelled() ? QCoreApplication::translate("FirmwareDownload", "Cancelled: ") : QString()) +
+                        Text(error.what()),
                     !error.Cancelled());
                 return;
             } catch (const printer::OperationCancelled &) {
-                Say(QStringLiteral("Cancelled: nothing was sent. The printer kept firmware %1.")
+                Say(QCoreApplication::translate("FirmwareDownload",
+                                                "Cancelled: nothing was sent. The printer kept firmware %1.")
                         .arg(Text(m_plan->current)),
                     false);
                 return;
             } catch (const std::exception &error) {
-                Say(QStringLiteral("%1. The printer kept firmware %2: nothing was changed.")
+                Say(QCoreApplication::translate("FirmwareDownload",
+                                                "%1. The printer kept firmware %2: nothing was changed.")
                         .arg(Text(error.what()), Text(m_plan->current)),
                     true);
                 return;
             }
-            Say(QStringLiteral("Done: the printer restarted and reports firmware %1.").arg(Text(m_plan->next)), false);
-            SetDlgItemText(IDC_FW_PLAN, QStringLiteral("%1: firmware %2").arg(Text(m_plan->model), Text(*reported)));
+            Say(QCoreApplication::translate("FirmwareDownload", "Done: the printer restarted and reports firmware %1.")
+                    .arg(Text(m_plan->next)),
+                false);
+            SetDlgItemText(IDC_FW_PLAN, QCoreApplication::translate("FirmwareDownload", "%1: firmware %2")
+                                            .arg(Text(m_plan->model), Text(*reported)));
             EnableDownload(false);
         });
     m_paceTimer->start();
@@ -200,12 +220,14 @@ void CFirmwareDownloadDlg::ShowPace()
     if (total == 0)
         return;
     if (sent >= total) {
-        SetDlgItemText(IDC_FW_PROGRESS,
-                       QStringLiteral("All %1 bytes sent: waiting for the printer to restart.").arg(total));
+        SetDlgItemText(
+            IDC_FW_PROGRESS,
+            QCoreApplication::translate("FirmwareDownload", "All %1 bytes sent: waiting for the printer to restart.")
+                .arg(total));
         return;
     }
-    QString text = QStringLiteral("%1 of %2 bytes").arg(sent).arg(total);
+    QString text = QCoreApplication::translate("FirmwareDownload", "%1 of %2 bytes").arg(sent).arg(total);
     if (const auto left = printer::TimeLeft(sent, total, std::chrono::steady_clock::now() - m_pace->start))
-        text += QStringLiteral(", about %1 s left").arg(left->count());
+        text += QCoreApplication::translate("FirmwareDownload", ", about %1 s left").arg(left->count());
     SetDlgItemText(IDC_FW_PROGRESS, text);
 }

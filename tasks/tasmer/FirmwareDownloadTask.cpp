@@ -5,11 +5,14 @@
 #include <QFile>
 #include <QFileDialog>
 
+#include <QCoreApplication>
+
 ModuleContext RunFirmwareDownload(const ModuleContext &received)
 {
     CFirmwareDownloadDlg dlg(received.iniPath.GetString(), [](QWidget *parent) {
-        const QString file = QFileDialog::getOpenFileName(parent, QStringLiteral("Choose a firmware file"), QString(),
-                                                          QStringLiteral("Firmware files (*.fw *.bin);;All files (*)"));
+        const QString file = QFileDialog::getOpenFileName(
+            parent, QCoreApplication::translate("FirmwareDownload", "Choose a firmware file"), QString(),
+            QCoreApplication::translate("FirmwareDownload", "Firmware files (*.fw *.bin);;All files (*)"));
         return file.isEmpty() ? std::string() : QFile::encodeName(file).toStdString();
     });
     dlg.DoModal();

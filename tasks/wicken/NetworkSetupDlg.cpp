@@ -6,8 +6,14 @@
 #include "SearchBeside.h"
 #include "SettingsText.h"
 
+#include <QCoreApplication>
+
 namespace {
-const QString kCaption = QStringLiteral("Network configuration");
+// Read when shown, so that it is in the language of the translation loaded by then.
+QString Caption()
+{
+    return QCoreApplication::translate("NetworkSetup", "Network configuration");
+}
 } // namespace
 
 CNetworkSetupDlg::CNetworkSetupDlg(std::string iniPath, Search search)
@@ -26,12 +32,12 @@ void CNetworkSetupDlg::DoDataExchange(CDataExchange *pDX)
 
 BOOL CNetworkSetupDlg::OnInitDialog()
 {
-    m_strTitle = kCaption;
+    m_strTitle = Caption();
     TaskStyleDialog::OnInitDialog();
     const int width = m_listPrinters.GetListClientRect().width();
     m_listPrinters.InsertColumn(0, "IP", 2 * width / 7);
-    m_listPrinters.InsertColumn(1, "Port", width / 7);
-    m_listPrinters.InsertColumn(2, "MAC address", 3 * width / 7);
+    m_listPrinters.InsertColumn(1, QCoreApplication::translate("NetworkSetup", "Port"), width / 7);
+    m_listPrinters.InsertColumn(2, QCoreApplication::translate("NetworkSetup", "MAC address"), 3 * width / 7);
     m_listPrinters.InsertColumn(3, "DHCP", width / 7);
     m_listPrinters.SetExtendedStyle(LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES);
     // The Ethernet settings may just have moved a printer: only a fresh search tells where.
@@ -55,14 +61,18 @@ void CNetworkSetupDlg::ShowSearch(const tasks::NetworkSearch &search)
         m_listPrinters.InsertItem(at, QString::fromStdString(lomex::FormatAddress(found.ip)));
         m_listPrinters.SetItemText(at, 1, QString::number(tasks::TcpPortOf(found).port));
         m_listPrinters.SetItemText(at, 2, QString::fromStdString(lomex::FormatMac(found.mac)));
-        m_listPrinters.SetItemText(at, 3, found.dhcp ? QStringLiteral("Yes") : QStringLiteral("No"));
+        m_listPrinters.SetItemText(at, 3,
+                                   found.dhcp ? QCoreApplication::translate("NetworkSetup", "Yes")
+                                              : QCoreApplication::translate("NetworkSetup", "No"));
     }
     if (ListViewControl *list = m_listPrinters.list(); list && list->topLevelItemCount() == 1)
         list->setCurrentItem(list->topLevelItem(0)); // the only printer is the one meant
 
-    QString text = m_printers.empty() ? QStringLiteral("No printer on the network answered the search. Check its "
-                                                       "cable and press Search again.")
-                                      : QStringLiteral("%1 printer(s) answered.").arg(m_printers.size());
+    QString text =
+        m_printers.empty()
+            ? QCoreApplication::translate("NetworkSetup", "No printer on the network answered the search. Check its "
+                                                          "cable and press Search again.")
+            : QCoreApplication::translate("NetworkSetup", "%1 printer(s) answered.").arg(m_printers.size());
     for (const std::string &problem : search.problems)
         text += QStringLiteral("\n") + QString::fromStdString(problem);
     SetDlgItemText(IDC_NET_RESULT, text);
@@ -74,9 +84,11 @@ std::optional<printer::TcpPortSpec> CNetworkSetupDlg::ChosenPrinter()
     const QList<QTreeWidgetItem *> selected = list ? list->selectedItems() : QList<QTreeWidgetItem *>{};
     const int row = selected.isEmpty() ? -1 : list->indexOfTopLevelItem(selected.front());
     if (row < 0 || static_cast<std::size_t>(row) >= m_printers.size()) {
-        MessageBox(m_printers.empty() ? QStringLiteral("No printer was found: press Search once it is connected.")
-                                      : QStringLiteral("Choose the printer to use from the list."),
-                   kCaption);
+        MessageBox(m_printers.empty()
+                       ? QCoreApplication::translate("NetworkSetup",
+                                                     "No printer was found: press Search once it is connected.")
+                       : QCoreApplication::translate("NetworkSetup", "Choose the printer to use from the list."),
+                   Caption());
         return std::nullopt;
     }
     return tasks::TcpPortOf(m_printers[static_cast<std::size_t>(row)]);
@@ -98,7 +110,7 @@ void CNetworkSetupDlg::OnOK()
         return;
     const printer::PortSpec port = *chosen;
     m_tests.Latest(port, [this, port](const printer::PrinterCheck &check) {
-        if (const std::optional<int> ready = ConfirmPort(*this, kCaption, m_iniPath, port, check)) {
+        if (const std::optional<int> ready = ConfirmPort(*this, Caption(), m_iniPath, port, check)) {
             m_nReady = *ready;
             EndDialog(IDOK);
         }

@@ -202,6 +202,15 @@ for file in "$source"/docs/manual/*; do
 done
 python3 "$(dirname "$0")/manual_html_test.py" "$manual" || fail "the installed manual is not whole"
 
+# The dialogs' Korean texts, beside Qt's own qtbase_ko.qm where the dialog layer looks first.
+qm=$usr/share/qt6/translations/printer-setup-tools_ko.qm
+python3 - "$qm" <<'CHECK' || fail "$qm is missing or holds no Korean dialog texts"
+import sys
+data = open(sys.argv[1], "rb").read()
+magic = bytes.fromhex("3cb86418caef9c95cd211cbf60a1bddd")
+sys.exit(0 if data.startswith(magic) and "사용자 설정".encode("utf-16-be") in data else 1)
+CHECK
+
 # A third party's build against the unpacked -dev files, through the relocatable .pc files.
 kit=$(find "$usr" -name printer-setup-task-kit.pc)
 [ -n "$kit" ] || fail "no printer-setup-task-kit.pc in the -dev package"

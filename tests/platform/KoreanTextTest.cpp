@@ -77,8 +77,9 @@ TEST_F(StandardButtons, SpeakKoreanUnderTheKoreanLanguage)
 {
     SetSystemDefaultLangIDForTesting(LANG_ID_KOREAN);
     platform::InstallStandardTranslations();
+    const auto installed = qApp->findChildren<QTranslator *>(QString(), Qt::FindDirectChildrenOnly);
     platform::InstallStandardTranslations(); // a second module of the process asking again changes nothing
-    EXPECT_EQ(qApp->findChildren<QTranslator *>(QString(), Qt::FindDirectChildrenOnly).size(), 1);
+    EXPECT_EQ(qApp->findChildren<QTranslator *>(QString(), Qt::FindDirectChildrenOnly), installed);
     EXPECT_TRUE(ButtonText(QMessageBox::Yes).contains(QStringLiteral("예")))
         << ButtonText(QMessageBox::Yes).toStdString();
     EXPECT_TRUE(ButtonText(QMessageBox::No).contains(QStringLiteral("아니")))
