@@ -330,7 +330,7 @@ Do not switch the printer off until it has restarted.</source>
     </message>
     <message>
         <source>Fit width</source>
-        <translation>폭에 맞춤</translation>
+        <translation>폭 맞춤</translation>
     </message>
     <message>
         <source>Preview</source>
