@@ -3,6 +3,7 @@
 #include "CodePages.h"
 #include "CommandFrames.h"
 #include "Paper.h"
+#include "StoredGraphics.h"
 #include "Symbols.h"
 
 #include <QFont>
@@ -12,7 +13,6 @@
 #include <QPainter>
 
 #include <algorithm>
-#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -23,10 +23,7 @@ namespace {
 constexpr unsigned char kHt = 0x09;
 constexpr unsigned char kLf = 0x0A;
 
-// About 5 m of paper at 8 dots per mm; a longer session keeps its newest part.
-constexpr int kMaxRows = 40000;
-// The widest paper there is a picture of.
-constexpr std::size_t kPaperMaxDots = 576;
+constexpr int kMaxRows = kMaxPaperRows;
 // The usual 1/6 inch line spacing in this printer's dots, as after ESC 2.
 constexpr int kDefaultLineSpacing = 30;
 // ESC 3, ESC J and a cut's feed count in the vertical motion unit, 1/360 inch: half a dot of this
@@ -162,7 +159,7 @@ private:
         m_qrCorrection = QrCorrection::L;
         m_qrData.clear();
         m_pdf = Pdf417Settings{};
-        m_buffered.reset(); // ESC @ empties the print buffer; stored graphics stay
+        m_stored.EmptyBuffer();
     }
 
     // Carries out one whole command or control byte.
@@ -305,7 +302,7 @@ private:
             break;
         case '8': // the long form of GS ( L and GS ( k: a four-byte length
             if (in.size() >= 7 && Byte(in, 2) == 'L')
-                GraphicsFunction(in.substr(7));
+                PrintGraphic(m_stored.Function(in.substr(7)));
             break;
         default:
             if (in.size() == 3)
@@ -344,9 +341,9 @@ private:
     void Fs(std::string_view in)
     {
         if (in.size() == 4 && Byte(in, 1) == 'p')
-            PrintBitImage(Byte(in, 2), Byte(in, 3));
+            PrintGraphic(m_stored.BitImage(Byte(in, 2), Byte(in, 3)));
         else if (in.size() >= 3 && Byte(in, 1) == 'q')
-            DefineBitImages(in);
+            m_stored.DefineBitImages(in);
     }
 
     void GsParenthesis(std::string_view in)
@@ -358,129 +355,15 @@ private:
         if (Byte(in, 2) == 'k' && in.size() >= 7 && Byte(in, 5) == 49)
             QrFunction(Byte(in, 6), in.substr(7));
         if (Byte(in, 2) == 'L')
-            GraphicsFunction(in.substr(5));
+            PrintGraphic(m_stored.Function(in.substr(5)));
     }
 
-    // GS ( L and GS 8 L, from m fn on: monochrome raster graphics kept in the print buffer
-    // (fn 112, printed by fn 50), in non-volatile memory (fn 67, printed by fn 69, deleted by fn
-    // 65 and 66) or as download graphics (fn 83, printed by fn 85), under two key bytes.
-    void GraphicsFunction(std::string_view p)
+    void PrintGraphic(const std::optional<Graphic> &graphic)
     {
-        if (p.size() < 2)
-            return;
-        const unsigned function = Byte(p, 1);
-        const auto size = [&](std::size_t at) { return static_cast<int>(Byte(p, at) + 256 * Byte(p, at + 1)); };
-        switch (function) {
-        case 112: // a bx by c xL xH yL yH data
-            if (p.size() >= 10 && Byte(p, 2) == 48)
-                m_buffered = MakeGraphic(size(6), size(8), p.substr(10), Scale(Byte(p, 3)), Scale(Byte(p, 4)));
-            break;
-        case 50:
-            if (m_buffered)
-                PrintGraphic(*m_buffered, m_buffered->xTimes, m_buffered->yTimes);
-            m_buffered.reset();
-            break;
-        case 67:
-        case 83: // a kc1 kc2 b xL xH yL yH c data: the first colour is the one a one-colour head prints
-            if (p.size() >= 11 && Byte(p, 2) == 48) {
-                if (auto graphic = MakeGraphic(size(6), size(8), p.substr(11), 1, 1))
-                    m_graphics[GraphicKey(function == 67, Byte(p, 3), Byte(p, 4))] = std::move(*graphic);
-            }
-            break;
-        case 69:
-        case 85: // kc1 kc2 x y
-            if (p.size() >= 6) {
-                const auto found = m_graphics.find(GraphicKey(function == 69, Byte(p, 2), Byte(p, 3)));
-                if (found != m_graphics.end())
-                    PrintGraphic(found->second, Scale(Byte(p, 4)), Scale(Byte(p, 5)));
-            }
-            break;
-        case 65: // all non-volatile graphics
-            std::erase_if(m_graphics, [](const auto &entry) { return entry.first >= 0x10000; });
-            break;
-        case 66:
-            if (p.size() >= 4)
-                m_graphics.erase(GraphicKey(true, Byte(p, 2), Byte(p, 3)));
-            break;
-        default:
-            break; // capacity and key list questions: answers this printer does not give
-        }
-    }
-
-    struct Graphic {
-        int width = 0;
-        int height = 0;
-        std::string bits; // rows of (width + 7) / 8 bytes, the high bit leftmost
-        int xTimes = 1;
-        int yTimes = 1;
-    };
-
-    // FS q n [xL xH yL yH d...]n, whole: the older non-volatile bit images, x * 8 dots wide and
-    // y * 8 high, each column y bytes from the top; all replaced at once.
-    void DefineBitImages(std::string_view in)
-    {
-        const unsigned count = Byte(in, 2);
-        std::vector<Graphic> images;
-        std::size_t at = 3;
-        for (unsigned i = 0; i < count && at + 4 <= in.size(); ++i) {
-            const std::size_t bytesWide = Byte(in, at) + 256 * std::size_t{Byte(in, at + 1)};
-            const std::size_t bytesHigh = Byte(in, at + 2) + 256 * std::size_t{Byte(in, at + 3)};
-            const std::size_t length = bytesWide * bytesHigh * 8;
-            images.push_back(ColumnsToRows(in.substr(at + 4, length), bytesWide, bytesHigh));
-            at += 4 + length;
-        }
-        if (count > 0)
-            m_bitImages = std::move(images);
-    }
-
-    static Graphic ColumnsToRows(std::string_view columns, std::size_t bytesWide, std::size_t bytesHigh)
-    {
-        Graphic image;
-        // Only what a paper can show is kept.
-        const std::size_t width = std::min<std::size_t>(bytesWide * 8, kPaperMaxDots);
-        const std::size_t height = std::min<std::size_t>(bytesHigh * 8, kMaxRows);
-        image.width = static_cast<int>(width);
-        image.height = static_cast<int>(height);
-        const std::size_t rowBytes = (width + 7) / 8;
-        image.bits.assign(rowBytes * height, '\0');
-        for (std::size_t x = 0; x < width; ++x) {
-            for (std::size_t y = 0; y < height; ++y) {
-                if ((Byte(columns, x * bytesHigh + y / 8) & (0x80u >> (y % 8))) != 0)
-                    image.bits[y * rowBytes + x / 8] = static_cast<char>(
-                        static_cast<unsigned char>(image.bits[y * rowBytes + x / 8]) | (0x80u >> (x % 8)));
-            }
-        }
-        return image;
-    }
-
-    // FS p n m: bit image n (from 1), m bit 0 doubling the width and bit 1 the height.
-    void PrintBitImage(unsigned number, unsigned mode)
-    {
-        if (number == 0 || number > m_bitImages.size())
-            return;
-        mode %= 48;
-        PrintGraphic(m_bitImages[number - 1], (mode & 1) != 0 ? 2 : 1, (mode & 2) != 0 ? 2 : 1);
-    }
-
-    static int Scale(unsigned n) { return n == 2 || n == 50 ? 2 : 1; }
-
-    static unsigned GraphicKey(bool nonVolatile, unsigned key1, unsigned key2)
-    {
-        return (nonVolatile ? 0x10000u : 0u) | key1 << 8 | key2;
-    }
-
-    static std::optional<Graphic> MakeGraphic(int width, int height, std::string_view data, int xTimes, int yTimes)
-    {
-        const std::size_t bytes = static_cast<std::size_t>((width + 7) / 8) * static_cast<std::size_t>(height);
-        if (width <= 0 || height <= 0 || data.size() < bytes)
-            return std::nullopt;
-        return Graphic{width, height, std::string(data.substr(0, bytes)), xTimes, yTimes};
-    }
-
-    void PrintGraphic(const Graphic &graphic, int xTimes, int yTimes)
-    {
-        PrintRaster(graphic.bits, static_cast<std::size_t>((graphic.width + 7) / 8),
-                    static_cast<std::size_t>(graphic.width), static_cast<std::size_t>(graphic.height), xTimes, yTimes);
+        if (graphic)
+            PrintRaster(graphic->bits, static_cast<std::size_t>((graphic->width + 7) / 8),
+                        static_cast<std::size_t>(graphic->width), static_cast<std::size_t>(graphic->height),
+                        graphic->xTimes, graphic->yTimes);
     }
 
     void QrFunction(unsigned function, std::string_view parameters)
@@ -955,9 +838,7 @@ private:
         int level = -1; // a share of the data (the default), which the encoder's choice stands for
         std::string data;
     } m_pdf;
-    std::optional<Graphic> m_buffered;
-    std::map<unsigned, Graphic> m_graphics; // by GraphicKey
-    std::vector<Graphic> m_bitImages;       // FS q's, numbered from 1
+    StoredGraphics m_stored;
 };
 
 ReceiptDrawer::ReceiptDrawer(int paperDots, Log log) : m_impl(std::make_unique<Impl>(paperDots, std::move(log))) {}
