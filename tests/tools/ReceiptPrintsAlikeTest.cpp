@@ -237,6 +237,8 @@ TEST(ReceiptPrintsAlike, TabStopsAndCharacterSpacingMoveTextAsSpacesDo)
          Bytes({kEsc, 'M', 1}) + tabs + Bytes({4, 0}) + Bytes({kEsc, 'M', 0}) + "\tB\n", Spaces(3) + "B\n"},
         {"a tab past the last stop is ignored", tabs + Bytes({2, 0}) + "ABC\tD\n", "ABCD\n"},
         {"ESC D NUL clears the stops", tabs + Bytes({0}) + "A\tB\n", "AB\n"},
+        // Without its NUL in the 33 bytes it can take, ESC D is no command and what follows prints.
+        {"ESC D without its end", tabs + std::string(33, 'x') + "\tB\n", std::string(33, 'x') + "\tB\n"},
         {"ESC @ brings the default stops back", tabs + Bytes({0, kEsc, '@'}) + "A\tB\n", "A" + Spaces(7) + "B\n"},
         {"ESC SP 12 as a space after each character", spacing + Bytes({12}) + "AB\n", "A B\n"},
         {"ESC SP scales with double width", doubleWidth + spacing + Bytes({6}) + "AB\n",

@@ -198,7 +198,7 @@ private:
             m_lineSpacing = kDefaultLineSpacing * kUnitsPerDot;
         else if (command == '*')
             AddBitImage(in);
-        else if (command == 'D')
+        else if (command == 'D' && in.size() > 2) // ESC D alone did not end in time: no command
             SetTabs(in.substr(2));
         else if (command == '$' && in.size() == 4)
             MoveTo(static_cast<int>(Byte(in, 2) | Byte(in, 3) << 8));
