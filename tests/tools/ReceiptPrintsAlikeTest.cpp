@@ -215,7 +215,7 @@ TEST(ReceiptPrintsAlike, PositionsMarginsAndAreasPlaceTextWhereSpacesWould)
         {"ESC a 1 centres within GS W", area + Word(240) + centred + "ABCD\n", absolute + Word(96) + "ABCD\n"},
         {"ESC a 2 within GS L and GS W", margin + Word(120) + area + Word(240) + right + "AB\n",
          absolute + Word(336) + "AB\n"},
-        // The blank ESC $ leaves is part of the line that is centred.
+        // The blank ESC $ leaves counts in the line that is centred.
         {"ESC a 1 centres text placed with ESC $", area + Word(480) + centred + "A" + absolute + Word(216) + "B\n",
          absolute + Word(126) + "A" + absolute + Word(342) + "B\n"},
         {"GS W wraps at its edge", area + Word(120) + "ABCDEFGHIJK\n", "ABCDEFGHIJ\nK\n"},

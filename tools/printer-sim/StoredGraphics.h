@@ -11,7 +11,7 @@
 
 namespace printersim {
 
-// About 5 m of paper at 8 dots per mm; a longer session keeps its newest part.
+// About 5 m of paper at 8 dots per mm; a longer session keeps its newest rows.
 inline constexpr int kMaxPaperRows = 40000;
 // The widest paper there is a picture of.
 inline constexpr std::size_t kWidestPaperDots = 576;
