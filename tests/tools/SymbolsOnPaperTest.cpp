@@ -87,13 +87,52 @@ TEST(GsKSymbol, TheTextUnderTheBarsCarriesTheCheckDigitThePrinterComputed)
     EXPECT_NE(Draw(below + Barcode(68, "9638507")).dots, Draw(Barcode(68, "9638507")).dots) << "no text drawn";
 }
 
+// One GS ( k function: cn, fn and what follows.
+std::string Function(std::string parameters)
+{
+    const auto size = static_cast<char>(parameters.size());
+    return std::string{kGs, '(', 'k', size, 0} + parameters;
+}
+
+struct TwoDimensional {
+    const char *name;
+    std::string settings; // GS ( k functions before the data is stored
+    char cn;
+    BarcodeFormat format;
+};
+
+class GsParenthesisKSymbol : public testing::TestWithParam<TwoDimensional> {};
+
+// The data stored (fn 80) and printed (fn 81) after the settings, centred, between lines of text.
+TEST_P(GsParenthesisKSymbol, ReadsBackToTheDataStored)
+{
+    const TwoDimensional &c = GetParam();
+    const std::string data = "Receipt 42 \xC3\xA9 20.50";
+    const std::string bytes = std::string("Total\n\x1b"
+                                          "a\x01") +
+                              c.settings + Function(std::string{c.cn, 80, 48} + data) + Function({c.cn, 81, 48}) +
+                              "\n\n";
+    const ZXing::Result result = Read(Draw(bytes), c.format);
+    ASSERT_TRUE(result.isValid()) << c.name;
+    EXPECT_EQ(std::string(result.bytes().begin(), result.bytes().end()), data) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Printer, GsParenthesisKSymbol,
+    testing::Values(TwoDimensional{"QrCode", Function({49, 67, 4}) + Function({49, 69, 50}), 49, BarcodeFormat::QRCode},
+                    TwoDimensional{"AztecCompact", Function({53, 66, 1, 0}) + Function({53, 67, 4}), 53,
+                                   BarcodeFormat::Aztec},
+                    TwoDimensional{"AztecFullRangeOfSixLayers", Function({53, 66, 0, 6}) + Function({53, 69, 50}), 53,
+                                   BarcodeFormat::Aztec},
+                    TwoDimensional{"DataMatrixSquare", Function({54, 67, 4}), 54, BarcodeFormat::DataMatrix},
+                    TwoDimensional{"DataMatrixRectangle", Function({54, 66, 1, 0, 0}) + Function({54, 67, 3}), 54,
+                                   BarcodeFormat::DataMatrix}),
+    [](const testing::TestParamInfo<TwoDimensional> &info) { return std::string(info.param.name); });
+
 // GS ( k with cn 48: columns, module width, row height and a level set, the data stored and printed.
 TEST(Pdf417OnPaper, ReadsBackWithTheShapeTheHostSet)
 {
-    auto function = [](std::string parameters) {
-        const auto size = static_cast<char>(parameters.size());
-        return std::string{kGs, '(', 'k', size, 0} + parameters;
-    };
+    auto function = [](std::string parameters) { return Function(std::move(parameters)); };
     const std::string data = "Receipt 42: 3 items, total 20.50";
     const std::string bytes = function({48, 65, 4}) + function({48, 67, 2}) + function({48, 68, 4}) +
                               function({48, 69, 48, 50}) + function(std::string{48, 80, 48} + data) +

@@ -14,7 +14,9 @@
 namespace {
 
 using printersim::BarcodeHriText;
+using printersim::EncodeAztec;
 using printersim::EncodeBarcode;
+using printersim::EncodeDataMatrix;
 using printersim::EncodePdf417;
 using ZXing::BarcodeFormat;
 
@@ -140,6 +142,28 @@ TEST(Pdf417, ReadsBackWithTheShapeLeftToTheEncoderOrGiven)
         EXPECT_EQ(result.text(), data);
     }
     EXPECT_FALSE(EncodePdf417("", 0, 0, -1));
+}
+
+} // namespace
+
+namespace {
+
+// The sizes the Aztec and Data Matrix standards give a symbol of the form asked for.
+TEST(MatrixSymbols, TakeTheFormAndLayersAsked)
+{
+    const std::string data = "Receipt 42";
+    const auto compact = EncodeAztec(data, true, 2, 23);
+    ASSERT_TRUE(compact);
+    EXPECT_EQ(compact->width, 11 + 4 * 2); // compact: 11 + 4 per layer
+    const auto fullRange = EncodeAztec(data, false, 6, 23);
+    ASSERT_TRUE(fullRange);
+    EXPECT_EQ(fullRange->width, 41); // full range: 15 + 4 per layer, and a reference grid line each side
+    EXPECT_FALSE(EncodeAztec(data, true, 5, 23)) << "a compact symbol has at most 4 layers";
+    EXPECT_FALSE(EncodeAztec(std::string(100, 'x'), true, 1, 23)) << "more than one layer holds";
+    const auto square = EncodeDataMatrix(data, true);
+    ASSERT_TRUE(square);
+    EXPECT_EQ(square->width, square->Rows());
+    EXPECT_FALSE(EncodeDataMatrix("", true));
 }
 
 } // namespace

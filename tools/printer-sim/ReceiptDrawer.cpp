@@ -4,6 +4,7 @@
 #include "CommandFrames.h"
 #include "Paper.h"
 #include "StoredGraphics.h"
+#include "SymbolFunctions.h"
 #include "Symbols.h"
 
 #include <QFont>
@@ -155,10 +156,7 @@ private:
         m_barHeight = 162;
         m_barModule = 3;
         m_hriPosition = 0;
-        m_qrModule = 3;
-        m_qrCorrection = QrCorrection::L;
-        m_qrData.clear();
-        m_pdf = Pdf417Settings{};
+        m_symbols = SymbolFunctions{};
         m_stored.EmptyBuffer();
     }
 
@@ -350,10 +348,15 @@ private:
     {
         if (in.size() < 5)
             return;
-        if (Byte(in, 2) == 'k' && in.size() >= 7 && Byte(in, 5) == 48)
-            Pdf417Function(Byte(in, 6), in.substr(7));
-        if (Byte(in, 2) == 'k' && in.size() >= 7 && Byte(in, 5) == 49)
-            QrFunction(Byte(in, 6), in.substr(7));
+        if (Byte(in, 2) == 'k' && in.size() >= 7) {
+            const unsigned cn = Byte(in, 5);
+            const unsigned fn = Byte(in, 6);
+            // A printer takes a symbol only at the start of a line; text before it goes first here.
+            if (SymbolFunctions::Prints(cn, fn))
+                FlushLine();
+            if (const std::optional<PrintableSymbol> symbol = m_symbols.Function(cn, fn, in.substr(7)))
+                PrintSymbol(*symbol);
+        }
         if (Byte(in, 2) == 'L')
             PrintGraphic(m_stored.Function(in.substr(5)));
     }
@@ -364,90 +367,6 @@ private:
             PrintRaster(graphic->bits, static_cast<std::size_t>((graphic->width + 7) / 8),
                         static_cast<std::size_t>(graphic->width), static_cast<std::size_t>(graphic->height),
                         graphic->xTimes, graphic->yTimes);
-    }
-
-    void QrFunction(unsigned function, std::string_view parameters)
-    {
-        switch (function) {
-        case 67:
-            if (!parameters.empty() && Byte(parameters, 0) >= 1 && Byte(parameters, 0) <= 16)
-                m_qrModule = static_cast<int>(Byte(parameters, 0));
-            break;
-        case 69:
-            if (!parameters.empty() && Byte(parameters, 0) >= 48 && Byte(parameters, 0) <= 51)
-                m_qrCorrection = static_cast<QrCorrection>(Byte(parameters, 0) - 48);
-            break;
-        case 80:
-            if (!parameters.empty())
-                m_qrData.assign(parameters.substr(1)); // after m (48)
-            break;
-        case 81:
-            PrintQr();
-            break;
-        default:
-            break; // the model (65): libqrencode makes model 2, which every reader takes
-        }
-    }
-
-    // GS ( k for PDF417 (cn 48), from fn on; each value outside its range is ignored.
-    void Pdf417Function(unsigned function, std::string_view parameters)
-    {
-        const unsigned n = parameters.empty() ? 256 : Byte(parameters, 0);
-        switch (function) {
-        case 65:
-            if (n <= 30)
-                m_pdf.columns = static_cast<int>(n); // 0: as the data needs
-            break;
-        case 66:
-            if (n == 0 || (n >= 3 && n <= 90))
-                m_pdf.rows = static_cast<int>(n);
-            break;
-        case 67:
-            if (n >= 2 && n <= 8)
-                m_pdf.module = static_cast<int>(n);
-            break;
-        case 68:
-            if (n >= 2 && n <= 8)
-                m_pdf.rowHeight = static_cast<int>(n); // in module widths
-            break;
-        case 69:
-            // m 48: a level, n 48 to 56; m 49: a share of the data, which the encoder's own choice
-            // of level stands for.
-            if (n == 48 && parameters.size() >= 2 && Byte(parameters, 1) >= 48 && Byte(parameters, 1) <= 56)
-                m_pdf.level = static_cast<int>(Byte(parameters, 1)) - 48;
-            else if (n == 49 && parameters.size() >= 2 && Byte(parameters, 1) >= 1 && Byte(parameters, 1) <= 40)
-                m_pdf.level = -1;
-            break;
-        case 80:
-            if (!parameters.empty())
-                m_pdf.data.assign(parameters.substr(1)); // after m (48)
-            break;
-        case 81:
-            PrintPdf417();
-            break;
-        default:
-            break; // 70, the truncated form: drawn whole
-        }
-    }
-
-    void PrintPdf417()
-    {
-        FlushLine();
-        const auto symbol = EncodePdf417(m_pdf.data, m_pdf.columns, m_pdf.rows, m_pdf.level);
-        if (!symbol)
-            return;
-        const int width = symbol->width * m_pdf.module;
-        const int rowHeight = m_pdf.module * m_pdf.rowHeight;
-        if (width > m_paper.Width())
-            return; // as a printer, no symbol that does not fit
-        const int x = AlignedX(width, m_lineAlign);
-        for (int row = 0; row < symbol->Rows(); ++row) {
-            for (int column = 0; column < symbol->width; ++column) {
-                if (symbol->dark[static_cast<std::size_t>(row * symbol->width + column)])
-                    m_paper.Fill(x + column * m_pdf.module, row * rowHeight, m_pdf.module, rowHeight, Paper::kInk);
-            }
-        }
-        m_paper.Feed(symbol->Rows() * rowHeight);
     }
 
     void Cut(std::string_view in)
@@ -756,23 +675,21 @@ private:
         m_paper.Feed(kFontA.height);
     }
 
-    void PrintQr()
+    void PrintSymbol(const PrintableSymbol &symbol)
     {
-        FlushLine();
-        const auto symbol = EncodeQr(m_qrData, m_qrCorrection);
-        if (!symbol)
-            return;
-        const int size = symbol->width * m_qrModule;
-        if (size > m_paper.Width())
+        const SymbolMatrix &modules = symbol.modules;
+        const int width = modules.width * symbol.moduleWidth;
+        if (width > m_paper.Width())
             return; // as a printer, no symbol that does not fit
-        const int x = AlignedX(size, m_lineAlign);
-        for (int row = 0; row < symbol->width; ++row) {
-            for (int column = 0; column < symbol->width; ++column) {
-                if (symbol->dark[static_cast<std::size_t>(row * symbol->width + column)])
-                    m_paper.Fill(x + column * m_qrModule, row * m_qrModule, m_qrModule, m_qrModule, Paper::kInk);
+        const int x = AlignedX(width, m_lineAlign);
+        for (int row = 0; row < modules.Rows(); ++row) {
+            for (int column = 0; column < modules.width; ++column) {
+                if (modules.dark[static_cast<std::size_t>(row * modules.width + column)])
+                    m_paper.Fill(x + column * symbol.moduleWidth, row * symbol.rowHeight, symbol.moduleWidth,
+                                 symbol.rowHeight, Paper::kInk);
             }
         }
-        m_paper.Feed(size);
+        m_paper.Feed(modules.Rows() * symbol.rowHeight);
     }
 
     // `dotsWide` of each row's `bytesWide` are the image: a graphic gives its width in dots, and is
@@ -827,17 +744,7 @@ private:
     int m_barModule = 3;
     int m_startPage = 0; // ESC t's number
     int m_hriPosition = 0;
-    int m_qrModule = 3;
-    QrCorrection m_qrCorrection = QrCorrection::L;
-    std::string m_qrData;
-    struct Pdf417Settings {
-        int columns = 0;
-        int rows = 0;
-        int module = 3;
-        int rowHeight = 3;
-        int level = -1; // a share of the data (the default), which the encoder's choice stands for
-        std::string data;
-    } m_pdf;
+    SymbolFunctions m_symbols; // GS ( k's settings and stored data
     StoredGraphics m_stored;
 };
 

@@ -118,6 +118,20 @@ bool ModuleIsSet(const zint_symbol &symbol, int row, int column)
     return ((symbol.encoded_data[row][column >> 3] >> (column & 7)) & 1) != 0;
 }
 
+// A two-dimensional symbol's modules, row by row; empty when zint made none.
+std::optional<SymbolMatrix> Matrix(const ZintSymbol &symbol)
+{
+    if (!symbol)
+        return std::nullopt;
+    SymbolMatrix matrix;
+    matrix.width = symbol->width;
+    matrix.dark.reserve(static_cast<std::size_t>(symbol->width) * static_cast<std::size_t>(symbol->rows));
+    for (int row = 0; row < symbol->rows; ++row)
+        for (int column = 0; column < symbol->width; ++column)
+            matrix.dark.push_back(ModuleIsSet(*symbol, row, column));
+    return matrix;
+}
+
 } // namespace
 
 std::optional<SymbolMatrix> EncodeQr(std::string_view data, QrCorrection correction)
@@ -179,16 +193,25 @@ std::string BarcodeHriText(int symbology, std::string_view data)
 
 std::optional<SymbolMatrix> EncodePdf417(std::string_view data, int columns, int rows, int errorLevel)
 {
-    const ZintSymbol symbol = data.empty() ? nullptr : Encode(BARCODE_PDF417, data, errorLevel, columns, rows);
-    if (!symbol)
+    return Matrix(data.empty() ? nullptr : Encode(BARCODE_PDF417, data, errorLevel, columns, rows));
+}
+
+std::optional<SymbolMatrix> EncodeAztec(std::string_view data, bool compact, int layers, int errorPercent)
+{
+    // zint's levels are 10, 23, 36 and 50 % and more: the first that gives at least the share asked.
+    const int level = errorPercent <= 10 ? 1 : errorPercent <= 23 ? 2 : errorPercent <= 36 ? 3 : 4;
+    // zint's sizes: 1 to 4 the compact symbols of 1 to 4 layers, 5 to 36 the full-range ones of 1
+    // to 32; 0 leaves the size (and so the form) to the data.
+    const int size = layers == 0 ? 0 : compact ? (layers <= 4 ? layers : -1) : (layers <= 32 ? layers + 4 : -1);
+    if (data.empty() || size < 0)
         return std::nullopt;
-    SymbolMatrix matrix;
-    matrix.width = symbol->width;
-    matrix.dark.reserve(static_cast<std::size_t>(symbol->width) * static_cast<std::size_t>(symbol->rows));
-    for (int row = 0; row < symbol->rows; ++row)
-        for (int column = 0; column < symbol->width; ++column)
-            matrix.dark.push_back(ModuleIsSet(*symbol, row, column));
-    return matrix;
+    // With a size given zint takes no level; the printer fills the layers it was given.
+    return Matrix(Encode(BARCODE_AZTEC, data, size == 0 ? level : -1, size));
+}
+
+std::optional<SymbolMatrix> EncodeDataMatrix(std::string_view data, bool squareOnly)
+{
+    return Matrix(data.empty() ? nullptr : Encode(BARCODE_DATAMATRIX, data, -1, 0, squareOnly ? DM_SQUARE : 0));
 }
 
 std::string Code128Text(std::string_view field)

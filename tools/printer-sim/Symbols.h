@@ -35,6 +35,14 @@ std::string BarcodeHriText(int symbology, std::string_view data);
 // data's size asks for.
 std::optional<SymbolMatrix> EncodePdf417(std::string_view data, int columns, int rows, int errorLevel);
 
+// An Aztec Code symbol of `data` as bytes: compact or full-range, `layers` 0 for as many as the
+// data needs, `errorPercent` the share of error correction (5 to 95); empty when it does not fit.
+std::optional<SymbolMatrix> EncodeAztec(std::string_view data, bool compact, int layers, int errorPercent);
+
+// A Data Matrix (ECC 200) symbol of `data` as bytes, square or of either shape; its size is the
+// smallest the data fits in. Empty when it fits none.
+std::optional<SymbolMatrix> EncodeDataMatrix(std::string_view data, bool squareOnly);
+
 // The text a GS k CODE128 field carries: its code-set prefixes ({A {B {C, and {1 .. {4 {S) taken
 // out, code set C's bytes turned into digit pairs, {{ into {. libzint then picks the code sets
 // itself: the bars may differ from the host's choice, the data a reader gets does not.
