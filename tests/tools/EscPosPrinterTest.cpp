@@ -122,6 +122,11 @@ TEST(EscPosPrinter, QuestionsInsideACommandsDataAreNotAnswered)
         "\x1Bt\x10\x04\x01"s,                       // ESC t 16 then data
         "\x1D"
         "8x\x04\x01"s, // GS 8 without L, then data
+        // Commands only the picture acts on, taken whole all the same.
+        "\x1B&\x03\x20\x20\x02"s + lookalikes.substr(0, 6), // ESC &: one character, 2 columns of 3 bytes
+        "\x1B(A\x10\x00"s + lookalikes,                     // ESC ( A and 16 bytes
+        "\x1B"
+        "4\x10\x04\x01"s, // ESC 4 n (no ESC/POS command, sent by some encoders), then data
     };
     for (const std::string &command : commands) {
         EscPosPrinter printer({}, {}, EscPosPrinter::Answers::Normal);

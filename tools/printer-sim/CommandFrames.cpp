@@ -1,10 +1,15 @@
 #include "CommandFrames.h"
 
+#include <algorithm>
+#include <optional>
+
 namespace printersim {
 namespace {
 
 // GS k's first form ends its data with NUL; a field longer than the longest barcode is not one.
 constexpr std::size_t kMaxNulField = 255;
+// What the tables below return for a command they do not have.
+constexpr std::size_t kNotKnown = static_cast<std::size_t>(-1);
 
 unsigned Byte(std::string_view in, std::size_t at)
 {
@@ -81,7 +86,7 @@ std::size_t Esc(std::string_view in)
     case 'u':
         return Fixed(in, 3);
     default:
-        return 1; // not known: the ESC alone, what follows is data
+        return kNotKnown;
     }
 }
 
@@ -124,7 +129,7 @@ std::size_t Fs(std::string_view in)
     case '.':
         return 2;
     default:
-        return 1;
+        return kNotKnown;
     }
 }
 
@@ -207,7 +212,7 @@ std::size_t Gs(std::string_view in)
     case '/':
         return Fixed(in, 3);
     default:
-        return 1;
+        return kNotKnown;
     }
 }
 
@@ -226,24 +231,161 @@ std::size_t Dle(std::string_view in)
     }
 }
 
+// ESC 4 n: italic in some encoders' output, no ESC/POS command; its n is passed over with it.
+constexpr unsigned kItalic = '4';
+// FS 2 c1 c2 and a 24 x 24 dot character: 3 bytes a column.
+constexpr std::size_t kKanjiBytes = 72;
+// GS D's header before the BMP file: GS D m fn a kc1 kc2 b c.
+constexpr std::size_t kBmpHeader = 9;
+
+// ESC & y c1 c2, then for each character from c1 to c2 its width x and y * x bytes.
+std::size_t UserCharacters(std::string_view in)
+{
+    if (in.size() < 5)
+        return kCommandIncomplete;
+    const std::size_t height = Byte(in, 2);
+    std::size_t at = 5;
+    for (unsigned c = Byte(in, 3); c <= Byte(in, 4); ++c) {
+        if (in.size() <= at)
+            return kCommandIncomplete;
+        at += 1 + height * Byte(in, at);
+    }
+    return Fixed(in, at);
+}
+
+// GS D's header, then a Windows BMP file, which gives its own size at its bytes 2 to 5.
+std::size_t BmpLength(std::string_view in)
+{
+    if (in.size() < kBmpHeader + 6)
+        return kCommandIncomplete;
+    std::size_t size = 0;
+    for (std::size_t i = 4; i-- > 0;)
+        size = size << 8 | Byte(in, kBmpHeader + 2 + i);
+    return Fixed(in, kBmpHeader + std::max<std::size_t>(size, 6));
+}
+
+// GS C: the older counter commands, GS C ; ending its five fields with ';'.
+std::optional<std::size_t> Counter(std::string_view in)
+{
+    if (in.size() < 3)
+        return kCommandIncomplete;
+    switch (Byte(in, 2)) {
+    case '0':
+    case '2':
+        return Fixed(in, 5);
+    case '1':
+        return Fixed(in, 9);
+    case ';': {
+        std::size_t at = 3;
+        for (int field = 0; field < 5; ++field) {
+            const std::size_t end = in.find(';', at);
+            if (end == std::string_view::npos)
+                return kCommandIncomplete;
+            at = end + 1;
+        }
+        return at;
+    }
+    default:
+        return std::nullopt; // none of them
+    }
+}
+
+// The rarer commands of the reference, which neither side acts on; none when `in` (at least two
+// bytes) starts none of them.
+std::optional<std::size_t> MoreLength(std::string_view in)
+{
+    const unsigned prefix = Byte(in, 0);
+    const unsigned code = Byte(in, 1);
+    if (prefix == kEsc) {
+        switch (code) {
+        case 0x0C: // FF: print the page
+        case 'L':
+        case 'S':
+            return 2;
+        case 'U':
+        case kItalic:
+            return Fixed(in, 3);
+        case 'W':
+            return Fixed(in, 10);
+        case '(':
+            return Counted(in, 3, 2);
+        case '&':
+            return UserCharacters(in);
+        default:
+            return std::nullopt;
+        }
+    }
+    if (prefix == kGs) {
+        switch (code) {
+        case 'c':
+            return 2;
+        case '#':
+        case 'E':
+        case 'T':
+        case 'j':
+            return Fixed(in, 3);
+        case 'g': // GS g 0 m nL nH and GS g 2 m nL nH: the maintenance counters
+            return Fixed(in, 6);
+        case 'z':
+            return Fixed(in, 5);
+        case 'C':
+            return Counter(in);
+        case 'D':
+            return BmpLength(in);
+        default:
+            return std::nullopt;
+        }
+    }
+    if (prefix == kFs) {
+        switch (code) {
+        case '2':
+            return Fixed(in, 4 + kKanjiBytes);
+        case '?':
+            return Fixed(in, 4);
+        case 'g': // FS g 1 m a1 a2 a3 a4 nL nH d..., FS g 2 m a1 a2 a3 a4 nL nH
+            if (in.size() < 3)
+                return kCommandIncomplete;
+            return Byte(in, 2) == '1' ? Counted(in, 8, 2) : Fixed(in, 10);
+        default:
+            return std::nullopt;
+        }
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
-std::size_t CommandLength(std::string_view in)
+std::size_t CommandLength(std::string_view in, bool *unknown)
 {
+    if (unknown)
+        *unknown = false;
     if (in.empty())
         return kCommandIncomplete;
+    std::size_t length = 1;
     switch (Byte(in, 0)) {
     case kEsc:
-        return Esc(in);
+        length = Esc(in);
+        break;
     case kGs:
-        return Gs(in);
+        length = Gs(in);
+        break;
     case kFs:
-        return Fs(in);
+        length = Fs(in);
+        break;
     case kDle:
         return Dle(in);
     default:
         return 1;
     }
+    if (length != kNotKnown)
+        return length;
+    if (const std::optional<std::size_t> more = MoreLength(in))
+        return *more;
+    // Not a command of the reference: its prefix and code byte are passed over, and what follows
+    // is taken as it comes.
+    if (unknown)
+        *unknown = true;
+    return 2;
 }
 
 } // namespace printersim

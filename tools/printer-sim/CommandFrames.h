@@ -17,8 +17,8 @@ inline constexpr unsigned char kGs = 0x1D;
 inline constexpr std::size_t kCommandIncomplete = 0;
 
 // The bytes the command (or the single data byte) at the start of `in` takes; kCommandIncomplete
-// when `in` ends before it does. A command this printer does not know takes its first byte only,
-// and what follows is data.
-std::size_t CommandLength(std::string_view in);
+// when `in` ends before it does. An ESC, GS or FS command that is none of the reference's takes
+// its prefix and code byte, and `unknown` (when given) says so; what follows is data.
+std::size_t CommandLength(std::string_view in, bool *unknown = nullptr);
 
 } // namespace printersim
