@@ -3,11 +3,14 @@
 #include "FirmwareDownloadDlg.h"
 #include "FirmwareDownloadTemplate.h"
 #include "Language.h"
+#include "LogoSetupDlg.h"
+#include "LogoSetupTemplate.h"
 #include "ModalRun.h"
 #include "TemporaryFolder.h"
 #include "UserSetupDlg.h"
 #include "UserSetupTemplate.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QTranslator>
@@ -16,6 +19,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <vector>
 
@@ -27,14 +31,28 @@ struct Text {
     const char *korean;
 };
 
+const Text kNoPort{0, "None is set up yet: run port set-up first.",
+                   "아직 설정된 프린터가 없습니다. 먼저 포트 설정을 실행하십시오."};
+
 struct DialogCase {
     const char *name;
     std::function<std::unique_ptr<CDialog>(const std::string &ini)> open;
     Text title;
-    std::vector<Text> texts;
-    // A drop-down list and one of its entries.
+    // Captions, which a screen reader reads as they are shown.
+    std::vector<Text> captions;
+    // Lines the dialog sets as it opens.
+    std::vector<Text> lines;
+    // A drop-down list with one of its entries, and the label that names the list.
     Text choice;
+    Text choiceLabel;
+    // A button pressed with no printer set up, and the message box it shows (under the title).
+    std::optional<Text> box;
 };
+
+Text Line(int id, const Text &text)
+{
+    return {id, text.english, text.korean};
+}
 
 std::vector<DialogCase> Cases()
 {
@@ -51,10 +69,11 @@ std::vector<DialogCase> Cases()
              {IDC_US_WRITE, "Write", "쓰기"},
              {IDC_US_SAVE, "Save...", "저장..."},
              {IDOK, "Close", "닫기"},
-             {IDC_US_PORT, "None is set up yet: run port set-up first.",
-              "아직 설정된 프린터가 없습니다. 먼저 포트 설정을 실행하십시오."},
          },
-         {IDC_US_DENSITY, "0 (standard)", "0 (표준)"}},
+         {Line(IDC_US_PORT, kNoPort)},
+         {IDC_US_DENSITY, "0 (standard)", "0 (표준)"},
+         {0, "Density", "농도"},
+         std::nullopt},
         {"FirmwareDownload",
          [](const std::string &ini) {
              return std::make_unique<CFirmwareDownloadDlg>(ini, [](QWidget *) { return std::string(); });
@@ -64,10 +83,26 @@ std::vector<DialogCase> Cases()
              {IDC_FW_CHOOSE, "Choose...", "선택..."},
              {IDC_FW_DOWNLOAD, "Download", "다운로드"},
              {IDOK, "Close", "닫기"},
-             {IDC_FW_PORT, "None is set up yet: run port set-up first.",
-              "아직 설정된 프린터가 없습니다. 먼저 포트 설정을 실행하십시오."},
          },
-         {0, nullptr, nullptr}},
+         {Line(IDC_FW_PORT, kNoPort)},
+         {0, nullptr, nullptr},
+         {0, nullptr, nullptr},
+         std::nullopt},
+        {"LogoSetup",
+         [](const std::string &ini) {
+             return std::make_unique<CLogoSetupDlg>(ini, [](QWidget *) { return std::string(); });
+         },
+         {0, "Logo set-up", "로고 설정"},
+         {
+             {IDC_CHOOSE, "Choose...", "선택..."},
+             {IDC_FIT, "Fit width", "폭 맞춤"},
+             {IDC_OLDER_FORM, "Older form (FS q)", "이전 방식 (FS q)"},
+             {IDC_LIST_LOGOS, "Stored...", "저장된 로고..."},
+         },
+         {{IDC_PREVIEW, "No picture yet", "그림이 아직 없습니다"}},
+         {IDC_DITHER, "Automatic", "자동"},
+         {0, "Method", "변환 방식"},
+         Text{IDC_LIST_LOGOS, "No printer is set up yet: run port set-up first.", kNoPort.korean}},
     };
 }
 
@@ -76,20 +111,15 @@ void PrintTo(const DialogCase &dialogCase, std::ostream *out)
     *out << dialogCase.name;
 }
 
-// What a screen reader reads on a field: the text of the label beside it.
-QString LabelOf(const CDialog &dialog, int fieldId)
-{
-    const QWidget *field = dialog.GetDlgItem(fieldId);
-    return field ? field->accessibleName() : QString();
-}
-
 struct Seen {
     QString windowTitle;
     QString titleLine;
-    std::vector<QString> texts;
+    std::vector<QString> captions;
     std::vector<QString> names;
+    std::vector<QString> lines;
     QStringList choices;
-    QString choiceFieldName;
+    QString choiceName;
+    std::vector<MessageBoxRequest> boxes;
 };
 
 class TaskLanguage : public ::testing::TestWithParam<std::tuple<DialogCase, bool>> {
@@ -109,26 +139,31 @@ protected:
         runModal(*dialog, [&] {
             seen.windowTitle = dialog->GetWindowText();
             seen.titleLine = dialog->GetDlgItemText(IDC_TASK_CAPTION);
-            for (const Text &text : dialogCase.texts) {
-                seen.texts.push_back(dialog->GetDlgItemText(text.id));
-                const QWidget *widget = dialog->GetDlgItem(text.id);
+            for (const Text &caption : dialogCase.captions) {
+                seen.captions.push_back(dialog->GetDlgItemText(caption.id));
+                const QWidget *widget = dialog->GetDlgItem(caption.id);
                 seen.names.push_back(widget ? widget->accessibleName() : QString());
             }
-            if (dialogCase.choice.id != 0) {
-                if (auto *box = qobject_cast<const QComboBox *>(dialog->GetDlgItem(dialogCase.choice.id))) {
-                    for (int i = 0; i < box->count(); ++i)
-                        seen.choices << box->itemText(i);
-                }
-                seen.choiceFieldName = LabelOf(*dialog, dialogCase.choice.id);
+            for (const Text &line : dialogCase.lines)
+                seen.lines.push_back(dialog->GetDlgItemText(line.id));
+            if (auto *box = qobject_cast<const QComboBox *>(dialog->GetDlgItem(dialogCase.choice.id))) {
+                for (int i = 0; i < box->count(); ++i)
+                    seen.choices << box->itemText(i);
+                seen.choiceName = box->accessibleName();
+            }
+            if (dialogCase.box) {
+                if (auto *button = qobject_cast<QAbstractButton *>(dialog->GetDlgItem(dialogCase.box->id)))
+                    button->click();
             }
         });
+        seen.boxes = recorder.boxes;
         return seen;
     }
 
     const TemporaryFolder m_folder{"task-language"};
 };
 
-TEST_P(TaskLanguage, CaptionsTitleAndTextsFollowTheSystemLanguage)
+TEST_P(TaskLanguage, CaptionsTitleAndMessagesFollowTheSystemLanguage)
 {
     const auto &[dialogCase, korean] = GetParam();
     SetSystemDefaultLangIDForTesting(korean ? LANG_ID_KOREAN : LANG_ID_ENGLISH_US);
@@ -138,20 +173,26 @@ TEST_P(TaskLanguage, CaptionsTitleAndTextsFollowTheSystemLanguage)
 
     EXPECT_EQ(seen.windowTitle.toStdString(), pick(dialogCase.title));
     EXPECT_EQ(seen.titleLine.toStdString(), pick(dialogCase.title));
-    ASSERT_EQ(seen.texts.size(), dialogCase.texts.size());
-    for (std::size_t i = 0; i < dialogCase.texts.size(); ++i) {
-        const Text &text = dialogCase.texts[i];
-        EXPECT_EQ(seen.texts[i].toStdString(), pick(text)) << "control " << text.id;
-        // A screen reader reads the caption shown, not the English source.
-        if (text.id != IDC_US_PORT && text.id != IDC_FW_PORT) {
-            EXPECT_EQ(seen.names[i].toStdString(), pick(text)) << "control " << text.id;
-        }
+    ASSERT_EQ(seen.captions.size(), dialogCase.captions.size());
+    for (std::size_t i = 0; i < dialogCase.captions.size(); ++i) {
+        const Text &caption = dialogCase.captions[i];
+        EXPECT_EQ(seen.captions[i].toStdString(), pick(caption)) << "control " << caption.id;
+        EXPECT_EQ(seen.names[i].toStdString(), pick(caption)) << "control " << caption.id;
     }
+    ASSERT_EQ(seen.lines.size(), dialogCase.lines.size());
+    for (std::size_t i = 0; i < dialogCase.lines.size(); ++i)
+        EXPECT_EQ(seen.lines[i].toStdString(), pick(dialogCase.lines[i])) << "control " << dialogCase.lines[i].id;
     if (dialogCase.choice.id != 0) {
         EXPECT_TRUE(seen.choices.contains(QString::fromStdString(pick(dialogCase.choice))))
             << seen.choices.join(QLatin1Char('|')).toStdString();
-        // The field beside a translated label is named by what the label says.
-        EXPECT_EQ(seen.choiceFieldName.toStdString(), korean ? "농도" : "Density");
+        EXPECT_EQ(seen.choiceName.toStdString(), pick(dialogCase.choiceLabel));
+    }
+    if (dialogCase.box) {
+        ASSERT_EQ(seen.boxes.size(), 1U);
+        EXPECT_EQ(seen.boxes[0].text.toStdString(), pick(*dialogCase.box));
+        EXPECT_EQ(seen.boxes[0].caption.toStdString(), pick(dialogCase.title));
+    } else {
+        EXPECT_TRUE(seen.boxes.empty());
     }
 }
 
