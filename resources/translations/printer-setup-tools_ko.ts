@@ -55,7 +55,7 @@ The printer has firmware %1 already.</source>
     </message>
     <message>
         <source>Download firmware %1 to the %2?</source>
-        <translation>펌웨어 %1을(를) %2에 다운로드하시겠습니까?</translation>
+        <translation>%2에 펌웨어 %1을(를) 다운로드하시겠습니까?</translation>
     </message>
     <message>
         <source>
@@ -99,7 +99,7 @@ Do not switch the printer off until it has restarted.</source>
     </message>
     <message>
         <source>%1 of %2 bytes</source>
-        <translation>%2바이트 중 %1바이트</translation>
+        <translation>%1 / %2바이트</translation>
     </message>
     <message>
         <source>, about %1 s left</source>
@@ -186,11 +186,11 @@ Do not switch the printer off until it has restarted.</source>
     </message>
     <message>
         <source>%1 is a whole number from %2 to %3.</source>
-        <translation>%1은(는) %2부터 %3까지의 정수여야 합니다.</translation>
+        <translation>%1: %2부터 %3까지의 정수를 입력하십시오.</translation>
     </message>
     <message>
         <source>The key is two letters or digits, as L1.</source>
-        <translation>키는 L1처럼 영문자나 숫자 두 글자입니다.</translation>
+        <translation>키는 L1처럼 영문자 또는 숫자 두 자로 입력하십시오.</translation>
     </message>
     <message>
         <source>%1 x %2 dots, as the printer will print it.%3</source>
@@ -678,7 +678,7 @@ The sample receipt was sent.</source>
     </message>
     <message>
         <source>Read shows what the printer keeps; it restarts to answer.</source>
-        <translation>[읽기]를 누르면 프린터에 저장된 설정이 표시됩니다. 응답하기 위해 프린터가 다시 시작됩니다.</translation>
+        <translation>[읽기]를 누르면 프린터에 저장된 설정을 표시합니다. 이때 프린터가 다시 시작됩니다.</translation>
     </message>
     <message>
         <source>The code page is 0 to 255, the page ESC t selects.</source>
@@ -694,7 +694,7 @@ The sample receipt was sent.</source>
     </message>
     <message>
         <source>The printer reports none of these settings.</source>
-        <translation>프린터가 이 설정을 하나도 알려 주지 않습니다.</translation>
+        <translation>프린터가 이 설정 값을 하나도 보고하지 않습니다.</translation>
     </message>
     <message>
         <source>These are the settings the printer keeps.</source>
