@@ -415,6 +415,14 @@ Do not switch the printer off until it has restarted.</source>
         <source>Cancel</source>
         <translation>취소</translation>
     </message>
+    <message>
+        <source>The Ethernet settings could not be opened: %1
+
+You can still choose the printer to use.</source>
+        <translation>이더넷 설정을 열지 못했습니다: %1
+
+사용할 프린터는 계속 선택할 수 있습니다.</translation>
+    </message>
 </context>
 <context>
     <name>PortSetup</name>
@@ -644,6 +652,49 @@ The sample receipt was sent.</source>
     <message>
         <source>Close</source>
         <translation>닫기</translation>
+    </message>
+</context>
+<context>
+    <name>TaskWork</name>
+    <message>
+        <source>The printer did not answer: %1
+
+The port is not saved, and the tasks that need the printer stay locked.</source>
+        <translation>프린터가 응답하지 않았습니다: %1
+
+포트는 저장되지 않았으며, 프린터가 필요한 작업은 잠긴 상태로 남습니다.</translation>
+    </message>
+    <message>
+        <source>The port could not be saved in %1. Check that the folder exists and can be written to, then press OK again.</source>
+        <translation>포트를 %1에 저장하지 못했습니다. 폴더가 있고 쓸 수 있는지 확인한 다음 확인을 다시 누르십시오.</translation>
+    </message>
+    <message>
+        <source>Asking the printer</source>
+        <translation>프린터에 묻는 중</translation>
+    </message>
+    <message>
+        <source>Searching the network</source>
+        <translation>네트워크 검색 중</translation>
+    </message>
+    <message>
+        <source>The search was cancelled.</source>
+        <translation>검색이 취소되었습니다.</translation>
+    </message>
+    <message>
+        <source>The search failed: %1</source>
+        <translation>검색하지 못했습니다: %1</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>취소</translation>
+    </message>
+    <message>
+        <source>%1: %2 of %3 bytes</source>
+        <translation>%1: %2 / %3바이트</translation>
+    </message>
+    <message>
+        <source>Cancelling...</source>
+        <translation>취소하는 중...</translation>
     </message>
 </context>
 <context>

@@ -1,12 +1,14 @@
 #include "PrinterTests.h"
 
+#include <QCoreApplication>
+
 #include <memory>
 
 void PrinterTests::Run(const printer::PortSpec &port, Then then)
 {
     auto check = std::make_shared<printer::PrinterCheck>();
     m_dialog.RunBeside(
-        QStringLiteral("Asking the printer"),
+        QCoreApplication::translate("TaskWork", "Asking the printer"),
         [port, check](const printer::Cancellation &cancel, const printer::SendProgress &) {
             *check = printer::CheckPrinter(port, printer::kAnswerTime, &cancel);
         },

@@ -2,6 +2,7 @@
 
 #include "DialogUnits.h"
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
@@ -57,7 +58,7 @@ void TaskStyleDialog::BuildWorkStrip()
     m_stripText = new QLabel(m_strip);
     m_stripBar = new QProgressBar(m_strip);
     m_stripBar->setTextVisible(false);
-    m_stripCancel = new QPushButton(QStringLiteral("Cancel"), m_strip);
+    m_stripCancel = new QPushButton(QCoreApplication::translate("TaskWork", "Cancel"), m_strip);
     m_stripCancel->setAutoDefault(false); // Enter is not Cancel: Space or a click is
     row->addWidget(m_stripText);
     row->addWidget(m_stripBar, 1);
@@ -144,7 +145,8 @@ void TaskStyleDialog::UpdateProgress()
     // In thousandths: the bar's range is an int, an upload may be larger.
     m_stripBar->setRange(0, 1000);
     m_stripBar->setValue(static_cast<int>(m_work.Sent() * 1000 / total));
-    m_stripText->setText(QStringLiteral("%1: %2 of %3 bytes").arg(m_what).arg(m_work.Sent()).arg(total));
+    m_stripText->setText(
+        QCoreApplication::translate("TaskWork", "%1: %2 of %3 bytes").arg(m_what).arg(m_work.Sent()).arg(total));
 }
 
 void TaskStyleDialog::OnOK()
@@ -160,7 +162,7 @@ void TaskStyleDialog::OnCancel()
     if (m_work.Running()) {
         m_closeWhenDone = true;
         m_stripCancel->setEnabled(false);
-        m_stripText->setText(QStringLiteral("Cancelling..."));
+        m_stripText->setText(QCoreApplication::translate("TaskWork", "Cancelling..."));
         m_work.Cancel();
         return;
     }

@@ -2,6 +2,8 @@
 
 #include "MessageBox.h"
 
+#include <QCoreApplication>
+
 NetworkSetupServices NetworkSetupServices::Machine()
 {
     return {[] { return ShowEthernetSettings(); },
@@ -14,12 +16,13 @@ ModuleContext RunNetworkSetup(const ModuleContext &received, NetworkSetupService
         services.showEthernetSettings ? services.showEthernetSettings() : EthernetSettingsCall{};
     if (!settings.shown) {
         // The printer may already be set up on the network: choosing it still works.
-        ShowMessageBox({MessageBoxKind::Dialog,
-                        QStringLiteral("The Ethernet settings could not be opened: %1\n\nYou can still choose the "
-                                       "printer to use.")
-                            .arg(QString::fromStdString(settings.problem)),
-                        QStringLiteral("Network configuration"), MB_OK | MB_ICONWARNING},
-                       nullptr);
+        ShowMessageBox(
+            {MessageBoxKind::Dialog,
+             QCoreApplication::translate("NetworkSetup", "The Ethernet settings could not be opened: %1\n\nYou can "
+                                                         "still choose the printer to use.")
+                 .arg(QString::fromStdString(settings.problem)),
+             QCoreApplication::translate("NetworkSetup", "Network configuration"), MB_OK | MB_ICONWARNING},
+            nullptr);
     }
     ModuleContext result(received);
     CNetworkSetupDlg dlg(received.iniPath.GetString(), std::move(services.searchNetwork));
