@@ -1,6 +1,7 @@
 #include "NetworkSetupDlg.h"
 
 #include "CommonControls.h"
+#include "FocusMark.h"
 #include "NetworkSetupTemplate.h"
 #include "PortConfirmation.h"
 #include "SearchBeside.h"
@@ -40,6 +41,9 @@ BOOL CNetworkSetupDlg::OnInitDialog()
     m_listPrinters.InsertColumn(2, QCoreApplication::translate("NetworkSetup", "MAC address"), 3 * width / 7);
     m_listPrinters.InsertColumn(3, "DHCP", width / 7);
     m_listPrinters.SetExtendedStyle(LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES);
+    // The list draws no focus of its own while it has no current row; the list owns the overlay.
+    if (QWidget *list = m_listPrinters.GetSafeHwnd())
+        new uikit::FocusMarkOverlay(list);
     // The Ethernet settings may just have moved a printer: only a fresh search tells where.
     OnSearch();
     return TRUE;

@@ -2,6 +2,7 @@
 // then printers found by a search (played on loopback TCP) chosen, tested and saved.
 #include "NetworkSetup.h"
 #include "FakePrinter.h"
+#include "FocusMarkCheck.h"
 #include "ModalRun.h"
 #include "NetworkSetupTemplate.h"
 #include "TaskSettings.h"
@@ -152,6 +153,19 @@ TEST_F(NetworkSetup, MissingEthernetSettingsLibraryIsSaidAndTheChoiceStillWorks)
     EXPECT_THAT(outcome.boxes[0].text.toStdString(), HasSubstr(emptyFolder + "/libLomex.so"));
     EXPECT_EQ(outcome.returned.ready, 1);
     EXPECT_EQ(SavedPort(m_ini), "tcp:127.0.0.1:" + std::to_string(ready.Port()));
+}
+
+// The printer list shows the keyboard's focus even while no row is current, as the buttons do.
+TEST_F(NetworkSetup, TheEmptyPrinterListShowsTheFocusATabBrings)
+{
+    RunTask(m_ini, {}, [](CDialog &dialog) {
+        QWidget *list = dialog.GetDlgItem(IDC_PRINTERS);
+        ASSERT_NE(list, nullptr);
+        dialog.GetDlgItem(IDC_NET_SEARCH)->setFocus(Qt::MouseFocusReason);
+        const QImage before = list->grab().toImage();
+        list->setFocus(Qt::TabFocusReason);
+        EXPECT_TRUE(focustest::IsFocusMark(before, list->grab().toImage()));
+    });
 }
 
 } // namespace
