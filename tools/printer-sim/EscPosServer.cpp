@@ -144,7 +144,6 @@ private:
         }
     }
 
-    // A restarting printer reads what comes and drops it; false when the program stops meanwhile.
     // The paper stays the roll it started with; the code page and density follow the settings.
     void DrawWithKeptSettings()
     {
@@ -152,6 +151,7 @@ private:
             m_renderer->UsePrinterSettings(m_printer.UserSetup().CodePage(), m_printer.UserSetup().Density());
     }
 
+    // A restarting printer reads what comes and drops it; false when the program stops meanwhile.
     bool Restart(int stream)
     {
         PrintEvent("restarting for " + std::to_string(m_options.restart.count()) + " ms");
