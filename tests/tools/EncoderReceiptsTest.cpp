@@ -4,15 +4,13 @@
 // change), and checks that need no picture: the symbols read back, the two ways esc-pos-encoder
 // sends its picture draw alike, and no command is passed over unknown.
 #include "ReceiptRenderer.h"
-
-#include <QImage>
+#include "ReferencePicture.h"
 
 #include <ZXing/ReadBarcode.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -58,23 +56,12 @@ TEST_P(EncoderReceipt, MatchesItsReference)
     const std::string name = GetParam();
     const ReceiptPicture picture = Draw(name).picture;
     ASSERT_GT(picture.height, 0);
-    const QImage actual(picture.dots.data(), picture.width, picture.height, picture.width, QImage::Format_Grayscale8);
     const std::string reference = std::string(RECEIPT_REFERENCES) + "/encoders/" + name + ".png";
-    if (std::getenv("RECEIPT_UPDATE_REFERENCES") != nullptr) {
-        ASSERT_TRUE(actual.save(QString::fromStdString(reference)));
+    if (referencepicture::Writing()) {
+        ASSERT_TRUE(referencepicture::Write(picture, reference));
         GTEST_SKIP() << "reference written: " << reference;
     }
-    const QImage expected = QImage(QString::fromStdString(reference)).convertToFormat(QImage::Format_Grayscale8);
-    ASSERT_FALSE(expected.isNull()) << "no reference " << reference;
-    ASSERT_EQ(actual.size(), expected.size());
-    // Text is drawn without smoothing, so the dots match; a few may differ with another FreeType.
-    long long differing = 0;
-    for (int y = 0; y < actual.height(); ++y) {
-        for (int x = 0; x < actual.width(); ++x)
-            differing += (actual.pixelColor(x, y).value() < 128) != (expected.pixelColor(x, y).value() < 128);
-    }
-    EXPECT_LE(differing, static_cast<long long>(actual.width()) * actual.height() / 1000)
-        << differing << " dots differ from " << reference;
+    EXPECT_TRUE(referencepicture::Matches(picture, reference));
 }
 
 // The only command of theirs printer-sim does not know is esc-pos-encoder's italic, ESC 4, which

@@ -4,6 +4,7 @@
 #include "EscPosPrint.h"
 #include "LogoPicture.h"
 #include "ReceiptRenderer.h"
+#include "ReferencePicture.h"
 #include "SampleReceipt.h"
 
 #include <QImage>
@@ -11,7 +12,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 
 namespace {
@@ -61,23 +61,12 @@ TEST_P(SampleReceiptPicture, MatchesItsReference)
     const auto [paperMm, form] = GetParam();
     const printersim::ReceiptPicture picture = Render(paperMm, form);
     ASSERT_GT(picture.height, 0);
-    const QImage actual(picture.dots.data(), picture.width, picture.height, picture.width, QImage::Format_Grayscale8);
     const std::string reference = std::string(RECEIPT_REFERENCES) + "/sample_" + std::to_string(paperMm) + ".png";
-    if (std::getenv("RECEIPT_UPDATE_REFERENCES") != nullptr && form == Form::Graphics) {
-        ASSERT_TRUE(actual.save(QString::fromStdString(reference)));
+    if (referencepicture::Writing() && form == Form::Graphics) {
+        ASSERT_TRUE(referencepicture::Write(picture, reference));
         GTEST_SKIP() << "reference written: " << reference;
     }
-    const QImage expected = QImage(QString::fromStdString(reference)).convertToFormat(QImage::Format_Grayscale8);
-    ASSERT_FALSE(expected.isNull()) << "no reference " << reference;
-    ASSERT_EQ(actual.size(), expected.size());
-    // Text is drawn without smoothing, so the dots match; a few may differ with another FreeType.
-    long long differing = 0;
-    for (int y = 0; y < actual.height(); ++y) {
-        for (int x = 0; x < actual.width(); ++x)
-            differing += (actual.pixelColor(x, y).value() < 128) != (expected.pixelColor(x, y).value() < 128);
-    }
-    EXPECT_LE(differing, static_cast<long long>(actual.width()) * actual.height() / 1000)
-        << differing << " dots differ from " << reference;
+    EXPECT_TRUE(referencepicture::Matches(picture, reference));
 
     // The stored logo heads the receipt: ink in its first rows, as wide as the paper's logo.
     bool inkAtTheTop = false;
