@@ -3,6 +3,7 @@
 #include "LauncherResources.h"
 #include "ScopedWorkingDirectory.h"
 #include "Shell.h"
+#include "ShellRecorder.h"
 
 #include <QAbstractButton>
 #include <QTest>
@@ -15,25 +16,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-class ShellRecorder {
-public:
-    ShellRecorder()
-    {
-        m_previous = platform::SetShellLauncher([this](const std::vector<std::string> &argv) {
-            calls.push_back(argv);
-            return true;
-        });
-    }
-    ~ShellRecorder() { platform::SetShellLauncher(m_previous); }
-    ShellRecorder(const ShellRecorder &) = delete;
-    ShellRecorder &operator=(const ShellRecorder &) = delete;
-
-    std::vector<std::vector<std::string>> calls;
-
-private:
-    platform::ShellLauncher m_previous;
-};
-
 using AboutDlgTest = LauncherTest;
 
 TEST_F(AboutDlgTest, ShowsVersionMakerAndHomePage)

@@ -6,6 +6,7 @@
 #include "ModalRun.h"
 #include "ScopedWorkingDirectory.h"
 #include "Shell.h"
+#include "ShellRecorder.h"
 #include "TemporaryFolder.h"
 
 #include <QTest>
@@ -18,25 +19,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-class ShellRecorder {
-public:
-    ShellRecorder()
-    {
-        m_previous = platform::SetShellLauncher([this](const std::vector<std::string> &argv) {
-            calls.push_back(argv);
-            return true;
-        });
-    }
-    ~ShellRecorder() { platform::SetShellLauncher(m_previous); }
-    ShellRecorder(const ShellRecorder &) = delete;
-    ShellRecorder &operator=(const ShellRecorder &) = delete;
-
-    std::vector<std::vector<std::string>> calls;
-
-private:
-    platform::ShellLauncher m_previous;
-};
 
 // An installed tree as the package lays it out under `root`: the program's folder and the
 // manual's, from the install directories the build was configured with.
