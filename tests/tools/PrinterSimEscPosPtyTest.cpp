@@ -1,5 +1,6 @@
 // printer-sim escpos as a program behind a pseudo-terminal, the way a host on a serial port meets
 // it: GS r answered down the line, unknown commands in the receipt named on standard error.
+#include "PipeLines.h"
 #include "PollUntil.h"
 #include "RetryOnInterrupt.h"
 #include "TemporaryFolder.h"
@@ -27,38 +28,6 @@ using platform::posix::WaitFor;
 
 constexpr std::chrono::milliseconds kPatience(5000); // only reached on failure
 
-// Lines read from one end of a pipe, each taken once.
-class Lines {
-public:
-    explicit Lines(UniqueFd fd) : m_fd(std::move(fd)) {}
-
-    // The next line that starts with `prefix`; earlier ones are passed over.
-    std::optional<std::string> Next(const std::string &prefix)
-    {
-        for (;;) {
-            const auto newline = m_pending.find('\n');
-            if (newline != std::string::npos) {
-                std::string line = m_pending.substr(0, newline);
-                m_pending.erase(0, newline + 1);
-                if (line.rfind(prefix, 0) == 0)
-                    return line;
-                continue;
-            }
-            if (WaitFor(m_fd.Get(), POLLIN, Clock::now() + kPatience).revents == 0)
-                return std::nullopt;
-            char chunk[1024];
-            const ssize_t n = RetryOnInterrupt([&] { return ::read(m_fd.Get(), chunk, sizeof chunk); });
-            if (n <= 0)
-                return std::nullopt;
-            m_pending.append(chunk, static_cast<std::size_t>(n));
-        }
-    }
-
-private:
-    UniqueFd m_fd;
-    std::string m_pending;
-};
-
 // printer-sim escpos --pty with its standard output and error read by the test; ended on
 // destruction.
 class EscPosSim {
@@ -70,11 +39,11 @@ public:
         if (::pipe2(out, O_CLOEXEC) != 0)
             return;
         UniqueFd outWrite(out[1]);
-        m_out.emplace(UniqueFd(out[0]));
+        m_out.emplace(UniqueFd(out[0]), kPatience);
         if (::pipe2(err, O_CLOEXEC) != 0)
             return;
         UniqueFd errWrite(err[1]);
-        m_err.emplace(UniqueFd(err[0]));
+        m_err.emplace(UniqueFd(err[0]), kPatience);
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_adddup2(&actions, outWrite.Get(), STDOUT_FILENO);
@@ -99,14 +68,14 @@ public:
         static_cast<void>(RetryOnInterrupt([&] { return ::waitpid(m_pid, &status, 0); }));
     }
 
-    Lines &Out() { return *m_out; }
-    Lines &Err() { return *m_err; }
+    PipeLines &Out() { return *m_out; }
+    PipeLines &Err() { return *m_err; }
     bool Started() const { return m_pid > 0 && m_out && m_err; }
 
 private:
     pid_t m_pid = -1;
-    std::optional<Lines> m_out;
-    std::optional<Lines> m_err;
+    std::optional<PipeLines> m_out;
+    std::optional<PipeLines> m_err;
 };
 
 // The terminal of the line printer-sim listens on, raw as a serial port is opened.

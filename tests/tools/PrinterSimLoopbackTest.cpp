@@ -1,6 +1,7 @@
 // printer-sim as a program, on loopback: the listening port is picked by the
 // kernel and answers go to the test's own socket.
 #include "DiscoveryPacket.h"
+#include "PipeLines.h"
 #include "PollUntil.h"
 #include "RetryOnInterrupt.h"
 #include "UniqueFd.h"
@@ -39,7 +40,7 @@ public:
         int pipeFds[2];
         if (::pipe2(pipeFds, O_CLOEXEC) != 0)
             return;
-        m_out.Reset(pipeFds[0]);
+        m_out.emplace(UniqueFd(pipeFds[0]), kPatience);
         const UniqueFd in(pipeFds[1]);
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
@@ -72,23 +73,7 @@ public:
     // The next event line that starts with prefix; earlier lines are passed over.
     std::optional<std::string> WaitForLine(const std::string &prefix)
     {
-        for (;;) {
-            const auto newline = m_pending.find('\n');
-            if (newline != std::string::npos) {
-                std::string line = m_pending.substr(0, newline);
-                m_pending.erase(0, newline + 1);
-                if (line.rfind(prefix, 0) == 0)
-                    return line;
-                continue;
-            }
-            if (WaitFor(m_out.Get(), POLLIN, Clock::now() + kPatience).revents == 0)
-                return std::nullopt;
-            char chunk[4096];
-            const ssize_t n = RetryOnInterrupt([&] { return ::read(m_out.Get(), chunk, sizeof chunk); });
-            if (n <= 0)
-                return std::nullopt;
-            m_pending.append(chunk, static_cast<std::size_t>(n));
-        }
+        return m_out ? m_out->Next(prefix) : std::nullopt;
     }
 
     // The port from the "listening port=N" line.
@@ -100,8 +85,7 @@ public:
 
 private:
     pid_t m_pid = -1;
-    UniqueFd m_out;
-    std::string m_pending;
+    std::optional<PipeLines> m_out; // empty when the pipe could not be made
 };
 
 struct Udp {
